@@ -1,0 +1,30 @@
+# The two commands: `make run` builds and starts drelko, `make test` builds and passes the tests.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bootstrap build-release build-debug bench format clean
+
+bootstrap:
+	./scripts/bootstrap
+
+build-release: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+build-debug: bootstrap
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+
+run: build-release
+	./build/release/tools/drelko-cli help
+
+test: build-debug
+	ctest --preset debug -j $(JOBS)
+
+bench: build-release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	find engine platform tools tests bench -name '*.[ch]pp' | xargs clang-format -i
+
+clean:
+	rm -rf build

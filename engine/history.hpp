@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/card.hpp"
+#include "engine/modes.hpp"
+
+namespace drelko::engine {
+
+// The state before one action, as kept in the undo history.
+struct HistoryEntry {
+    Piles piles;
+    int moves = 0;
+    int score = 0;
+    int recycles = 0;
+};
+
+// The compact JSON text of a history entry: {"p":[piles],"m":..,"s":..,"r":..} with pile fields
+// kind, cards and card fields id, suit, rank, up, exactly as ordered_json writes it.
+std::string historyEntryText(const Piles& piles, int moves, int score, int recycles);
+
+nlohmann::ordered_json pilesJson(const Piles& piles);
+
+// Reads a piles list and accepts it only as a table the family can reach: the right pile kinds in
+// the right order, every card of the game exactly once with the suit and rank its id implies,
+// stock face down, waste, cells and foundations face up, foundations built in order, and no
+// face-down card above a face-up one in a column.
+std::optional<Piles> readTable(const nlohmann::ordered_json& piles, Family family, int variant);
+
+std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant);
+
+// An integer within [min, max], or none for anything else (floats, strings, out of range).
+std::optional<std::int64_t> readInteger(const nlohmann::ordered_json& value, std::int64_t min,
+                                        std::int64_t max);
+
+}  // namespace drelko::engine

@@ -1,0 +1,22 @@
+#include <array>
+#include <ostream>
+
+#include "tools/commands.hpp"
+
+namespace drelko::tools {
+
+std::span<const Command> commandTable() {
+    // Adding a command: write its function and give it one row here.
+    static constexpr std::array kCommands = {
+        Command{"deal", "deal MODE_KEY SEED", runDeal},
+        Command{"play", "play MODE_KEY SEED   (actions as JSON lines on standard input)", runPlay},
+    };
+    return kCommands;
+}
+
+int fail(CommandIo io, std::string_view message) {
+    io.err << "drelko-cli: " << message << '\n';
+    return kExitUsage;
+}
+
+}  // namespace drelko::tools

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "tools/command.hpp"
+
+namespace drelko::tools {
+
+int runDeal(std::span<const std::string_view> args, CommandIo io);
+int runPlay(std::span<const std::string_view> args, CommandIo io);
+
+}  // namespace drelko::tools

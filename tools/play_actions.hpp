@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/game.hpp"
+
+namespace drelko::tools {
+
+// What one play action answers: a JSON line, or an error text printed as {"error": ...}.
+using ActionResult = std::variant<nlohmann::ordered_json, std::string>;
+
+struct PlayAction {
+    std::string_view name;
+    ActionResult (*run)(engine::Game& game, const nlohmann::ordered_json& action);
+};
+
+// The actions of `drelko-cli play`; adding one is a function and a row in the table.
+std::span<const PlayAction> playActions();
+
+// The state line printed after an action that may change the game; empties the event queue.
+nlohmann::ordered_json stateLine(engine::Game& game, bool ok);
+
+// Reads an integer field that fits in int, or none.
+std::optional<int> intField(const nlohmann::ordered_json& action, const char* name);
+
+}  // namespace drelko::tools
