@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace drelko::platform {
+
+// A moment as the player's wall clock shows it.
+struct LocalDateTime {
+    int year = 1970;
+    int month = 1;  // 1-12
+    int day = 1;    // 1-31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// Time as the game sees it. Tests pin it with a manual clock, time zone and daylight saving
+// included.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Milliseconds from an arbitrary start, never going backwards.
+    virtual std::int64_t monotonicMs() = 0;
+    // Wall-clock milliseconds since 1970-01-01T00:00:00Z.
+    virtual std::int64_t nowMs() = 0;
+    // The local date and time of a wall-clock instant.
+    virtual LocalDateTime toLocal(std::int64_t epochMs) = 0;
+};
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian); exact for any year.
+constexpr std::int64_t civilDayNumber(int year, int month, int day) {
+    const std::int64_t y = static_cast<std::int64_t>(year) - (month <= 2 ? 1 : 0);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// The date as "YYYY-MM-DD": the text under which days are compared and keyed.
+inline std::string dayKey(const LocalDateTime& t) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.year % 10000, t.month % 100, t.day % 100);
+    return buf;
+}
+
+}  // namespace drelko::platform
