@@ -105,6 +105,9 @@ class Game {
     // possible table of its family. Never throws.
     static std::optional<Game> restore(const nlohmann::ordered_json& s);
     static std::optional<Game> restore(std::string_view snapshotText);
+    static std::optional<Game> restore(const std::string& snapshotText) {
+        return restore(std::string_view(snapshotText));
+    }
 
     std::vector<Event> takeEvents() { return std::exchange(events, {}); }
 

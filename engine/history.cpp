@@ -126,23 +126,17 @@ std::optional<std::int64_t> readInteger(const nlohmann::ordered_json& value, std
     return std::nullopt;
 }
 
-std::optional<Piles> readTable(const nlohmann::ordered_json& json, Family family, int variant) {
-    const PileLayout& layout = pileLayout(family);
-    if (!json.is_array() || json.size() != static_cast<std::size_t>(layout.total)) {
-        return std::nullopt;
-    }
+std::optional<Piles> readPiles(const nlohmann::ordered_json& json, Family family, int variant) {
+    if (!json.is_array() || json.size() > 64) return std::nullopt;
     const int deck = deckSize(family);
-    std::vector<bool> present(static_cast<std::size_t>(deck), false);
-    int total = 0;
     Piles piles;
     piles.reserve(json.size());
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const auto& pj = json[i];
+    for (const auto& pj : json) {
         if (!pj.is_object()) return std::nullopt;
         const auto kindIt = pj.find("kind");
         const auto cardsIt = pj.find("cards");
         if (kindIt == pj.end() || !kindIt->is_string() || cardsIt == pj.end() ||
-            !cardsIt->is_array()) {
+            !cardsIt->is_array() || cardsIt->size() > static_cast<std::size_t>(deck)) {
             return std::nullopt;
         }
         const auto kind = pileKindByName(kindIt->get_ref<const std::string&>());
@@ -150,7 +144,7 @@ std::optional<Piles> readTable(const nlohmann::ordered_json& json, Family family
         Pile pile{*kind, {}};
         pile.cards.reserve(cardsIt->size());
         for (const auto& cj : *cardsIt) {
-            if (!cj.is_object() || ++total > deck) return std::nullopt;
+            if (!cj.is_object()) return std::nullopt;
             const auto id = cj.contains("id") ? readInteger(cj["id"], 0, deck - 1) : std::nullopt;
             const auto suit = cj.contains("suit") ? readInteger(cj["suit"], 0, 3) : std::nullopt;
             const auto rank = cj.contains("rank") ? readInteger(cj["rank"], 1, 13) : std::nullopt;
@@ -160,30 +154,36 @@ std::optional<Piles> readTable(const nlohmann::ordered_json& json, Family family
             }
             Card card = cardForId(family, variant, static_cast<int>(*id));
             if (card.suit != *suit || card.rank != *rank) return std::nullopt;
-            if (present[static_cast<std::size_t>(*id)]) return std::nullopt;
-            present[static_cast<std::size_t>(*id)] = true;
             card.up = upIt->get<bool>();
             pile.cards.push_back(card);
         }
         piles.push_back(std::move(pile));
     }
-    if (total != deck) return std::nullopt;
+    return piles;
+}
 
-    // Kinds must sit where the family's layout puts them.
-    std::vector<Pile> expected(piles.size());
+bool isPossibleTable(const Piles& piles, Family family) {
+    const PileLayout& layout = pileLayout(family);
+    if (piles.size() != static_cast<std::size_t>(layout.total)) return false;
+    std::vector<PileKind> expected(piles.size(), PileKind::Tab);
     const auto expect = [&](int first, int count, PileKind k) {
-        for (int p = first; p < first + count; ++p) expected[static_cast<std::size_t>(p)].kind = k;
+        for (int p = first; p < first + count; ++p) expected[static_cast<std::size_t>(p)] = k;
     };
     if (layout.stock >= 0) expect(layout.stock, 1, PileKind::Stock);
     if (layout.waste >= 0) expect(layout.waste, 1, PileKind::Waste);
     expect(layout.foundFirst, layout.foundCount, PileKind::Found);
     expect(layout.cellFirst, layout.cellCount, PileKind::Cell);
-    expect(layout.tabFirst, layout.tabCount, PileKind::Tab);
+    std::vector<bool> present(static_cast<std::size_t>(deckSize(family)), false);
+    std::size_t total = 0;
     for (std::size_t p = 0; p < piles.size(); ++p) {
-        if (piles[p].kind != expected[p].kind || !pileShapeOk(piles[p], family))
-            return std::nullopt;
+        if (piles[p].kind != expected[p] || !pileShapeOk(piles[p], family)) return false;
+        for (const Card& c : piles[p].cards) {
+            if (c.id >= present.size() || present[c.id]) return false;
+            present[c.id] = true;
+            ++total;
+        }
     }
-    return piles;
+    return total == present.size();
 }
 
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant) {
@@ -199,7 +199,7 @@ std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family fami
     const auto r = field("r");
     const auto p = json.find("p");
     if (!m || !s || !r || p == json.end()) return std::nullopt;
-    auto piles = readTable(*p, family, variant);
+    auto piles = readPiles(*p, family, variant);
     if (!piles) return std::nullopt;
     return HistoryEntry{std::move(*piles), static_cast<int>(*m), static_cast<int>(*s),
                         static_cast<int>(*r)};

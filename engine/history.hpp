@@ -25,12 +25,16 @@ std::string historyEntryText(const Piles& piles, int moves, int score, int recyc
 
 nlohmann::ordered_json pilesJson(const Piles& piles);
 
-// Reads a piles list and accepts it only as a table the family can reach: the right pile kinds in
-// the right order, every card of the game exactly once with the suit and rank its id implies,
-// stock face down, waste, cells and foundations face up, foundations built in order, and no
-// face-down card above a face-up one in a column.
-std::optional<Piles> readTable(const nlohmann::ordered_json& piles, Family family, int variant);
+// Reads a piles list: pile kinds by name and cards whose suit and rank are those their id
+// implies in the family. Says nothing about whether the table could arise in play.
+std::optional<Piles> readPiles(const nlohmann::ordered_json& piles, Family family, int variant);
 
+// Whether a table is one the family can reach: the right pile kinds in the right order, every
+// card of the game exactly once, stock face down, waste, cells and foundations face up,
+// foundations built in order, and no face-down card above a face-up one in a column.
+bool isPossibleTable(const Piles& piles, Family family);
+
+// Reads the text of a history entry; the table is read, not judged (see isPossibleTable).
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant);
 
 // An integer within [min, max], or none for anything else (floats, strings, out of range).

@@ -68,8 +68,8 @@ std::optional<Game> Game::restore(const ordered_json& s) {
         return std::nullopt;
     }
     const int var = static_cast<int>(*variant);
-    auto piles = readTable(*pilesJ, *family, var);
-    if (!piles) return std::nullopt;
+    auto piles = readPiles(*pilesJ, *family, var);
+    if (!piles || !isPossibleTable(*piles, *family)) return std::nullopt;
 
     const auto counter = [&](const char* name) -> std::optional<int> {
         const auto* j = field(s, name);
@@ -106,10 +106,9 @@ std::optional<Game> Game::restore(const ordered_json& s) {
         std::size_t first = h->size();
         while (first > 0 && h->size() - first < kMaxHistory) {
             const auto& e = (*h)[first - 1];
-            if (!e.is_string() ||
-                !parseHistoryEntry(e.get_ref<const std::string&>(), *family, var)) {
-                break;
-            }
+            if (!e.is_string()) break;
+            const auto entry = parseHistoryEntry(e.get_ref<const std::string&>(), *family, var);
+            if (!entry || !isPossibleTable(entry->piles, *family)) break;
             --first;
         }
         for (std::size_t i = first; i < h->size(); ++i)

@@ -43,3 +43,32 @@ inline Card cardOf(const std::string& name, bool up = true) {
 }
 
 }  // namespace drelko::engine
+
+namespace drelko::engine {
+
+// A game of the family whose piles are all emptied and then given the listed cards (bottom
+// first), for rule tests that need one particular table.
+inline Game tableOf(Family family, int variant,
+                    std::initializer_list<std::pair<int, std::vector<Card>>> piles) {
+    Game g(family, variant, 1);
+    for (Pile& p : g.piles) p.cards.clear();
+    for (const auto& [index, cards] : piles) g.piles[static_cast<std::size_t>(index)].cards = cards;
+    return g;
+}
+
+inline std::vector<Card> cardsOf(std::initializer_list<const char*> names, bool up = true) {
+    std::vector<Card> out;
+    for (const char* n : names) out.push_back(cardOf(n, up));
+    return out;
+}
+
+// The foundation of one suit built from the Ace up to `height`.
+inline std::vector<Card> foundationOf(char suit, int height) {
+    static const char* kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                   "8", "9", "10", "J", "Q", "K"};
+    std::vector<Card> out;
+    for (int r = 0; r < height; ++r) out.push_back(cardOf(std::string(kRanks[r]) + suit));
+    return out;
+}
+
+}  // namespace drelko::engine

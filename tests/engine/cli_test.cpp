@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/game.hpp"
+#include "tests/support/run_cli.hpp"
+
+namespace drelko::engine {
+namespace {
+
+using nlohmann::ordered_json;
+using testing::runCli;
+
+TEST(Cli, DealPrintsTheSnapshot) {
+    const auto r = runCli("deal klondike3 -1");
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 1u);
+    const auto expected = Game(Family::Klondike, 3, Seed::fromSigned(-1)).snapshot().dump();
+    EXPECT_EQ(r.lines[0], expected);
+    EXPECT_NE(r.lines[0].find(R"("seed":-1,)"), std::string::npos);
+}
+
+TEST(Cli, BadArgumentsExitTwo) {
+    for (const char* args :
+         {"deal klondike2 1", "deal klondike1 abc", "deal klondike1 1.5",
+          "deal klondike1 18446744073709551616", "deal klondike1", "play spider3 1", "nonsense"}) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.lines.empty()) << args;
+    }
+    EXPECT_EQ(runCli("deal freecell 18446744073709551615").status, 0);
+    EXPECT_EQ(runCli("deal freecell -9223372036854775808").status, 0);
+}
+
+TEST(Cli, PlayAnswersEveryLine) {
+    const std::string actions = R"({"do":"move","from":7,"count":1,"to":2})"
+                                "\n"
+                                R"({"do":"undo"})"
+                                "\n"
+                                "not json\n"
+                                R"({"do":"jump"})"
+                                "\n"
+                                R"({"do":"move","from":7})"
+                                "\n"
+                                R"({"do":"tick","dt":2.5})"
+                                "\n"
+                                R"({"do":"stock"})"
+                                "\n"
+                                R"({"do":"tick","dt":0.5})"
+                                "\n"
+                                R"({"do":"move","from":6,"count":1,"to":6})"
+                                "\n"
+                                R"({"do":"snapshot"})"
+                                "\n";
+    const auto r = runCli("play klondike1 1", actions);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 10u);
+    const auto line = [&](std::size_t i) { return ordered_json::parse(r.lines[i]); };
+
+    Game g(Family::Klondike, 1, 1);
+    g.move({7, 1, 2});
+    EXPECT_EQ(
+        r.lines[0],
+        R"({"ok":true,"events":[{"t":"found","pile":2,"n":1},{"t":"flip","pile":7}],"key":")" +
+            g.key() + R"(","score":15,"moves":1,"recycles":0,"won":false,"time":0.0,"final":15})");
+    EXPECT_EQ(line(1)["events"], ordered_json::parse(R"([{"t":"undo"}])"));
+    EXPECT_EQ(line(1)["moves"], 1);
+    EXPECT_TRUE(line(2).contains("error"));
+    EXPECT_TRUE(line(3).contains("error"));
+    EXPECT_TRUE(line(4).contains("error"));
+    EXPECT_EQ(line(5)["time"], 0.0);  // no move counts yet after the undo? moves is 1: it runs
+    EXPECT_EQ(line(6)["events"], ordered_json::parse(R"([{"t":"draw","n":1}])"));
+    EXPECT_EQ(line(7)["time"], 3.0);
+    EXPECT_EQ(line(8)["ok"], false);
+    EXPECT_EQ(line(8)["events"], ordered_json::array());
+    EXPECT_EQ(line(9)["moves"], 2);
+    EXPECT_EQ(line(9)["hist"].size(), 1u);
+}
+
+}  // namespace
+}  // namespace drelko::engine
