@@ -10,6 +10,13 @@ std::span<const Command> commandTable() {
     static constexpr std::array kCommands = {
         Command{"deal", "deal MODE_KEY SEED", runDeal},
         Command{"play", "play MODE_KEY SEED   (actions as JSON lines on standard input)", runPlay},
+        Command{"store", "store get KEY | set KEY VALUE | rm KEY | keys   (the player's store)",
+                runStore},
+        Command{"season", "season YYYY-MM-DD [--calendar FILE]   (the season at local noon)",
+                runSeason},
+        Command{"catalogue", "catalogue [--calendar FILE]   (one hub item a line)", runCatalogue},
+        Command{"track", "track YYYY-MM-DD [--calendar FILE]   (the season's reward tiers)",
+                runTrack},
     };
     return kCommands;
 }

@@ -9,7 +9,7 @@ namespace drelko::testing {
 // A clock that tests set by hand. The local zone is a UTC offset in minutes that may depend on
 // the instant, so daylight-saving changes can be played through.
 class ManualClock final : public platform::Clock {
-public:
+  public:
     std::int64_t monotonicMs() override { return monotonic; }
     std::int64_t nowMs() override { return now; }
     platform::LocalDateTime toLocal(std::int64_t epochMs) override {

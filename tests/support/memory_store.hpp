@@ -9,7 +9,7 @@ namespace drelko::testing {
 // The store seam kept in memory, for tests of code that needs no real file. `failWrites` makes
 // every write fail as a full disk would.
 class MemoryStore final : public platform::KeyValueStore {
-public:
+  public:
     std::optional<std::string> get(std::string_view key) override {
         const auto it = data.find(std::string(key));
         if (it == data.end()) return std::nullopt;

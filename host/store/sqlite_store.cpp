@@ -1,0 +1,353 @@
+#include "host/store/sqlite_store.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <iostream>
+#include <system_error>
+#include <utility>
+
+namespace drelko::host {
+
+namespace {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The outcome of one step against the database: an SQLite result code and, for a failure, what
+// to tell the caller.
+struct Status {
+    int code = SQLITE_OK;
+    std::string message;
+
+    bool ok() const { return code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW; }
+};
+
+bool isDamaged(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string utf8(const std::filesystem::path& p) {
+    const auto text = p.u8string();
+    return {text.begin(), text.end()};
+}
+
+Status failure(sqlite3* db, int code, std::string_view doing) {
+    std::string message(doing);
+    message += ": ";
+    message += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return {code, std::move(message)};
+}
+
+// Leaves a statement ready for its next use whatever happened, so no read stays open.
+class StatementUse {
+  public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    // Binds text that outlives the statement's step (it is unbound before this object ends).
+    int bind(int index, std::string_view text) {
+        return sqlite3_bind_text64(s_, index, text.data(), text.size(), nullptr, SQLITE_UTF8);
+    }
+    int step() { return sqlite3_step(s_); }
+    std::string column(int index) {
+        const auto* text = sqlite3_column_text(s_, index);
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s_, index));
+        if (!text) return {};
+        return {reinterpret_cast<const char*>(text), size};
+    }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+// Year, month, day, hour, minute and second of now in UTC, as 20250102-030405.
+std::string utcStamp() {
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02u%02u-%02ld%02ld%02lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long>(time.hours().count()),
+                  static_cast<long>(time.minutes().count()),
+                  static_cast<long long>(time.seconds().count()));
+    return buf;
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_view suffix) {
+    auto name = p.filename().u8string();
+    name.append(suffix.begin(), suffix.end());
+    return p.parent_path() / name;
+}
+
+}  // namespace
+
+struct SqliteStore::Connection {
+    // The database is declared first so that it closes after its statements are finalized.
+    Db db;
+    Statement get;
+    Statement set;
+    Statement remove;
+    Statement keys;
+};
+
+SqliteStore::SqliteStore(std::filesystem::path folder, SqliteStoreOptions options)
+    : folder_(std::move(folder)), options_(std::move(options)) {}
+
+SqliteStore::~SqliteStore() = default;
+SqliteStore::SqliteStore(SqliteStore&&) noexcept = default;
+SqliteStore& SqliteStore::operator=(SqliteStore&&) noexcept = default;
+
+namespace {
+
+Status openConnection(const std::filesystem::path& folder, const std::filesystem::path& file,
+                      std::chrono::milliseconds busyTimeout, SqliteStore::Connection& c) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return {SQLITE_CANTOPEN, "cannot create " + utf8(folder) + ": " + ec.message()};
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(utf8(file).c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) return failure(raw, rc, "cannot open " + utf8(file));
+    sqlite3_extended_result_codes(c.db.get(), 1);
+    sqlite3_busy_timeout(c.db.get(), static_cast<int>(busyTimeout.count()));
+
+    const auto exec = [&](const char* sql) -> Status {
+        const int r = sqlite3_exec(c.db.get(), sql, nullptr, nullptr, nullptr);
+        if (r != SQLITE_OK) return failure(c.db.get(), r, sql);
+        return {};
+    };
+    // The journal mode is stored in the file: when another copy holds the database, or the
+    // file is read-only, the switch may fail while the database is still readable.
+    if (auto s = exec("PRAGMA journal_mode=WAL"); isDamaged(s.code)) return s;
+    if (auto s = exec("PRAGMA synchronous=FULL"); !s.ok()) return s;
+    if (auto s = exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        !s.ok()) {
+        return s;
+    }
+
+    const auto prepare = [&](const char* sql, Statement& out) -> Status {
+        sqlite3_stmt* s = nullptr;
+        const int r =
+            sqlite3_prepare_v3(c.db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        out.reset(s);
+        if (r != SQLITE_OK) return failure(c.db.get(), r, sql);
+        return {};
+    };
+    for (auto [sql, stmt] : {
+             std::pair{"SELECT value FROM kv WHERE key = ?1", &c.get},
+             std::pair{"INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                       &c.set},
+             std::pair{"DELETE FROM kv WHERE key = ?1", &c.remove},
+             std::pair{"SELECT key FROM kv ORDER BY key", &c.keys},
+         }) {
+        if (auto s = prepare(sql, *stmt); !s.ok()) return s;
+    }
+    return {};
+}
+
+}  // namespace
+
+int SqliteStore::open() {
+    if (connection_) return SQLITE_OK;
+    auto c = std::make_unique<Connection>();
+    auto status = openConnection(folder_, file(), options_.busyTimeout, *c);
+    if (!status.ok()) {
+        lastError_ = std::move(status.message);
+        return status.code;
+    }
+    connection_ = std::move(c);
+    return SQLITE_OK;
+}
+
+template <class Op>
+bool SqliteStore::run(Op&& op) {
+    try {
+        bool movedAside = false;
+        for (;;) {
+            const bool fresh = !connection_;
+            Status status;
+            status.code = open();
+            if (status.ok()) {
+                status = op(*connection_);
+            } else {
+                status.message = lastError_;
+            }
+            if (status.ok()) {
+                lastError_.clear();
+                return true;
+            }
+            if (isDamaged(status.code)) {
+                connection_.reset();
+                // A connection opened earlier may still hold a file that another copy of the
+                // game has already moved aside: look at the file as it is now first.
+                if (!fresh) continue;
+                if (!movedAside) {
+                    movedAside = true;
+                    if (auto problem = moveAside()) {
+                        fail(std::move(*problem));
+                        return false;
+                    }
+                    continue;
+                }
+            }
+            // A busy database is another copy at work: the connection itself is fine. After
+            // anything else start over at the next operation, which also picks up a folder or
+            // file that has become writable since.
+            if (!isBusy(status.code)) connection_.reset();
+            fail(std::move(status.message));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        connection_.reset();
+        fail(e.what());
+        return false;
+    }
+}
+
+std::optional<std::string> SqliteStore::moveAside() {
+    connection_.reset();
+    const auto damaged = file();
+    const auto base = folder_ / (std::string(kFileName) + ".corrupt-" + utcStamp());
+    auto target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
+        target = withSuffix(base, "-" + std::to_string(n));
+    }
+    std::filesystem::rename(damaged, target, ec);
+    if (ec) return utf8(damaged) + " is damaged and could not be moved aside: " + ec.message();
+    // The journal and its index belong to the damaged file; a fresh database must not pick
+    // them up.
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        const auto from = withSuffix(damaged, suffix);
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::rename(from, withSuffix(target, suffix), ec);
+        if (ec) std::filesystem::remove(from, ec);
+    }
+    log("drelko: " + utf8(damaged) + " was damaged; moved it to " + utf8(target.filename()) +
+        " and started a fresh store");
+    return std::nullopt;
+}
+
+void SqliteStore::fail(std::string message) {
+    lastError_ = std::move(message);
+    if (!loggedUnavailable_) {
+        loggedUnavailable_ = true;
+        log("drelko: the store is unavailable, progress is not saved until it works again (" +
+            lastError_ + ")");
+    }
+}
+
+void SqliteStore::log(const std::string& line) const {
+    if (options_.log) {
+        options_.log(line);
+    } else {
+        std::cerr << line << '\n';
+    }
+}
+
+bool SqliteStore::read(std::string_view key, std::optional<std::string>& value) {
+    return run([&](Connection& c) -> Status {
+        value.reset();
+        StatementUse use(c.get.get());
+        if (const int r = use.bind(1, key); r != SQLITE_OK) return failure(c.db.get(), r, "get");
+        const int r = use.step();
+        if (r == SQLITE_ROW) value = use.column(0);
+        if (r != SQLITE_ROW && r != SQLITE_DONE) return failure(c.db.get(), r, "get");
+        return {};
+    });
+}
+
+std::optional<std::string> SqliteStore::get(std::string_view key) {
+    std::optional<std::string> value;
+    if (read(key, value)) {
+        if (const auto it = unread_.find(key); it != unread_.end()) unread_.erase(it);
+    } else {
+        value.reset();
+        try {
+            unread_.emplace(key);
+        } catch (const std::exception&) {
+            // Out of memory: the guard below is lost for this key, nothing else.
+        }
+    }
+    return value;
+}
+
+bool SqliteStore::mayOverwrite(std::string_view key) {
+    const auto it = unread_.find(key);
+    if (it == unread_.end()) return true;
+    std::optional<std::string> stored;
+    if (!read(key, stored)) return false;
+    if (stored) {
+        try {
+            fail("not overwriting '" + std::string(key) +
+                 "': it could not be read earlier, so the new value was not made from it");
+        } catch (const std::exception&) {
+            // Out of memory while saying why; the write is refused all the same.
+        }
+        return false;
+    }
+    unread_.erase(it);
+    return true;
+}
+
+bool SqliteStore::set(std::string_view key, std::string_view value) {
+    if (!mayOverwrite(key)) return false;
+    return run([&](Connection& c) -> Status {
+        StatementUse use(c.set.get());
+        int r = use.bind(1, key);
+        if (r == SQLITE_OK) r = use.bind(2, value);
+        if (r == SQLITE_OK) r = use.step();
+        if (r != SQLITE_DONE) return failure(c.db.get(), r, "set");
+        return {};
+    });
+}
+
+bool SqliteStore::remove(std::string_view key) {
+    return run([&](Connection& c) -> Status {
+        StatementUse use(c.remove.get());
+        int r = use.bind(1, key);
+        if (r == SQLITE_OK) r = use.step();
+        if (r != SQLITE_DONE) return failure(c.db.get(), r, "remove");
+        return {};
+    });
+}
+
+std::vector<std::string> SqliteStore::keys() {
+    std::vector<std::string> out;
+    const bool ok = run([&](Connection& c) -> Status {
+        out.clear();
+        StatementUse use(c.keys.get());
+        int r = SQLITE_ROW;
+        while ((r = use.step()) == SQLITE_ROW) out.push_back(use.column(0));
+        if (r != SQLITE_DONE) return failure(c.db.get(), r, "keys");
+        return {};
+    });
+    if (!ok) out.clear();
+    return out;
+}
+
+}  // namespace drelko::host

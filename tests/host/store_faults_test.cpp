@@ -1,0 +1,421 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/store/sqlite_store.hpp"
+#include "tests/host/child_process.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace drelko::host {
+namespace {
+
+using drelko::testing::dropRoot;
+using drelko::testing::kCannotDropRoot;
+using drelko::testing::runInChild;
+using drelko::testing::TempFolder;
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes, std::streamoff at = 0) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out) out.open(file, std::ios::binary | std::ios::out);
+    out.seekp(at);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> movedAside(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const auto name = e.path().filename().string();
+        if (name.starts_with("store.db.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm")) {
+            out.push_back(e.path());
+        }
+    }
+    return out;
+}
+
+std::string integrity(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    std::string result = "no answer";
+    sqlite3_exec(
+        db.get(), "PRAGMA integrity_check",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "null";
+            return 0;
+        },
+        &result, nullptr);
+    return result;
+}
+
+// A store whose log lines are kept for the test to read.
+struct LoggedStore {
+    explicit LoggedStore(const fs::path& folder,
+                         std::chrono::milliseconds busy = std::chrono::milliseconds(1000))
+        : store(folder, {.busyTimeout = busy,
+                         .log = [this](std::string_view line) { lines.emplace_back(line); }}) {}
+    std::vector<std::string> lines;
+    SqliteStore store;
+};
+
+void fillStore(const fs::path& folder) {
+    SqliteStore store(folder);
+    ASSERT_TRUE(store.set("drelko.save.v1", R"({"v":1,"level":7})"));
+    ASSERT_TRUE(store.set("drelko.run.v1", std::string(9000, 'r')));
+}
+
+TEST(StoreFaults, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
+    struct Damage {
+        const char* name;
+        void (*apply)(const fs::path& file);
+    };
+    const Damage damages[] = {
+        {"not a database at all",
+         [](const fs::path& file) { writeBytes(file, "this is no database\n"); }},
+        {"header overwritten",
+         [](const fs::path& file) { writeBytes(file, std::string(100, '\x5a')); }},
+        // Page 1 holds the schema; the table and its key index live on the pages after it.
+        {"table pages overwritten",
+         [](const fs::path& file) { writeBytes(file, std::string(3 * 4096, '\xab'), 4096); }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder tmp;
+        fillStore(tmp.path());
+        const auto file = tmp / "store.db";
+        damage.apply(file);
+        const std::string damagedBytes = readBytes(file);
+
+        LoggedStore logged(tmp.path());
+        auto& store = logged.store;
+        EXPECT_EQ(store.get("drelko.save.v1"), std::nullopt);  // the fresh store is empty
+        EXPECT_TRUE(store.lastError().empty()) << store.lastError();
+        const auto aside = movedAside(tmp.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), damagedBytes);  // kept for a repair by hand
+        ASSERT_EQ(logged.lines.size(), 1u);
+        EXPECT_NE(logged.lines[0].find(aside[0].filename().string()), std::string::npos)
+            << logged.lines[0];
+
+        EXPECT_TRUE(store.set("drelko.save.v1", "fresh"));
+        EXPECT_EQ(store.get("drelko.save.v1"), "fresh");
+        EXPECT_EQ(store.keys(), std::vector<std::string>{"drelko.save.v1"});
+        EXPECT_EQ(logged.lines.size(), 1u);  // logged once
+        EXPECT_EQ(integrity(file), "ok");
+    }
+}
+
+TEST(StoreFaults, SecondCopyDoesNotMoveAsideTheFreshStoreOfTheFirst) {
+    TempFolder tmp;
+    fillStore(tmp.path());
+    LoggedStore second(tmp.path());
+    ASSERT_TRUE(second.store.get("drelko.save.v1"));  // open, with the small record cached
+    // Damage the pages after the schema, the table and its index: the long run record's.
+    writeBytes(tmp / "store.db", std::string(3 * 4096, '\xab'), 3 * 4096);
+
+    LoggedStore first(tmp.path());
+    EXPECT_EQ(first.store.get("drelko.run.v1"), std::nullopt);
+    ASSERT_EQ(first.lines.size(), 1u);  // moved aside, fresh store
+    ASSERT_TRUE(first.store.set("drelko.save.v1", "fresh"));
+
+    // The second copy still holds the damaged file; it finds the fresh one and leaves it be.
+    EXPECT_EQ(second.store.get("drelko.run.v1"), std::nullopt);
+    EXPECT_TRUE(second.store.lastError().empty()) << second.store.lastError();
+    EXPECT_EQ(second.store.get("drelko.save.v1"), "fresh");
+    EXPECT_EQ(movedAside(tmp.path()).size(), 1u);
+    EXPECT_TRUE(second.lines.empty()) << second.lines[0];
+}
+
+TEST(StoreFaults, FolderThatCannotBeCreatedDropsWritesUntilItCan) {
+    TempFolder tmp;
+    const auto blocker = tmp / "blocker";
+    writeBytes(blocker, "a file where the folder's parent should be");
+    const auto folder = blocker / "drelko";
+
+    LoggedStore logged(folder);
+    auto& store = logged.store;
+    EXPECT_EQ(store.get("drelko.save.v1"), std::nullopt);
+    EXPECT_FALSE(store.lastError().empty());
+    EXPECT_FALSE(store.set("drelko.save.v1", "x"));
+    EXPECT_FALSE(store.remove("drelko.save.v1"));
+    EXPECT_TRUE(store.keys().empty());
+    EXPECT_FALSE(store.lastError().empty());
+    EXPECT_EQ(logged.lines.size(), 1u);  // the store going away is logged once, not per save
+
+    // Once the obstacle is gone the next save goes through.
+    fs::remove(blocker);
+    EXPECT_TRUE(store.set("drelko.save.v1", "x"));
+    EXPECT_EQ(store.get("drelko.save.v1"), "x");
+    EXPECT_TRUE(store.lastError().empty());
+}
+
+TEST(StoreFaults, LockedDatabaseDropsTheWriteKeepsReadingAndRetries) {
+    TempFolder tmp;
+    fillStore(tmp.path());
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp / "store.db").c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, sqlite3_close);
+    ASSERT_EQ(
+        sqlite3_exec(other.get(), "BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 'pending');",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+
+    LoggedStore logged(tmp.path(), std::chrono::milliseconds(20));
+    auto& store = logged.store;
+    EXPECT_FALSE(store.set("drelko.save.v1", "new"));
+    EXPECT_NE(store.lastError().find("locked"), std::string::npos) << store.lastError();
+    EXPECT_EQ(store.get("drelko.save.v1"), R"({"v":1,"level":7})");  // readers are not blocked
+    EXPECT_EQ(store.get("other"), std::nullopt);                     // nor see the pending write
+
+    ASSERT_EQ(sqlite3_exec(other.get(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(store.set("drelko.save.v1", "new"));
+    EXPECT_EQ(store.get("drelko.save.v1"), "new");
+    EXPECT_EQ(store.get("other"), "pending");
+}
+
+// Bits of a child's report on a store it could not write.
+enum Report : int {
+    kReadOld = 1,       // the stored record was read back
+    kReadNone = 2,      // the read fell back to none
+    kWriteDropped = 4,  // the write reported failure
+    kNoError = 8,       // a failed write left lastError empty
+};
+
+int probeReadOnly(const fs::path& folder) {
+    SqliteStore store(folder, {.log = [](std::string_view) {}});
+    int report = 0;
+    const auto old = store.get("drelko.save.v1");
+    if (old == R"({"v":1,"level":7})") report |= kReadOld;
+    if (!old) report |= kReadNone;
+    if (!store.set("drelko.save.v1", "overwritten") && !store.set("new", "value")) {
+        report |= kWriteDropped;
+        if (store.lastError().empty()) report |= kNoError;
+    }
+    return report;
+}
+
+TEST(StoreFaults, ReadOnlyFolderOrFileNeverLosesWhatIsStored) {
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        fs::perms file;
+        int expected;
+    };
+    const fs::perms ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms rx =
+        ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const fs::perms rw = ro | fs::perms::owner_write;
+    const Case cases[] = {
+        // SQLite cannot set up the journal index of a file it may not write, so reads fall back
+        // too; what matters is that the stored record survives.
+        {"read-only file in a writable folder", rx | fs::perms::owner_write, ro,
+         kReadNone | kWriteDropped},
+        {"read-only folder", rx, rw, kReadNone | kWriteDropped},
+        {"read-only folder and file", rx, ro, kReadNone | kWriteDropped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        fs::permissions(tmp.path(), rx);  // let an unprivileged child reach the folder
+        const auto folder = tmp / "drelko";
+        fillStore(folder);
+        const auto before = readBytes(folder / "store.db");
+        fs::permissions(folder / "store.db", c.file);
+        fs::permissions(folder, c.folder);
+
+        const int report = runInChild([&] {
+            if (!dropRoot()) return kCannotDropRoot;
+            return probeReadOnly(folder);
+        });
+        if (report == kCannotDropRoot) {
+            GTEST_SKIP() << "running as root and cannot become an unprivileged user, so a "
+                            "read-only folder cannot be made here";
+        }
+        EXPECT_EQ(report, c.expected);
+
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::permissions(folder / "store.db", rw);
+        EXPECT_EQ(readBytes(folder / "store.db"), before);
+        SqliteStore store(folder);
+        EXPECT_EQ(store.get("drelko.save.v1"), R"({"v":1,"level":7})");
+        EXPECT_EQ(store.get("new"), std::nullopt);
+        EXPECT_TRUE(store.set("new", "value"));  // writable again: saves work
+    }
+}
+
+TEST(StoreFaults, RecordThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
+    TempFolder tmp;
+    fillStore(tmp.path());
+    // Another connection in exclusive locking mode keeps every reader out until it closes.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((tmp / "store.db").c_str(), &raw), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> other(raw, sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(other.get(),
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT INTO kv VALUES('other', 'x'); COMMIT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    LoggedStore logged(tmp.path(), std::chrono::milliseconds(20));
+    auto& store = logged.store;
+    EXPECT_EQ(store.get("drelko.save.v1"), std::nullopt);  // the game would start from defaults
+    EXPECT_EQ(store.get("kavoru.player"), std::nullopt);   // absent or not: unknown
+    ASSERT_FALSE(store.lastError().empty());
+    other.reset();  // the lock goes away
+
+    EXPECT_FALSE(store.set("drelko.save.v1", R"({"v":1,"level":1})"));
+    EXPECT_NE(store.lastError().find("not overwriting"), std::string::npos) << store.lastError();
+    EXPECT_TRUE(store.set("kavoru.player", "new"));  // nothing was stored there to lose
+    EXPECT_TRUE(store.set("drelko.debug", "1"));     // keys never read are written as ever
+
+    // Once the record has been read, the caller knows it and may replace it.
+    EXPECT_EQ(store.get("drelko.save.v1"), R"({"v":1,"level":7})");
+    EXPECT_TRUE(store.set("drelko.save.v1", R"({"v":1,"level":8})"));
+    EXPECT_EQ(SqliteStore(tmp.path()).get("drelko.save.v1"), R"({"v":1,"level":8})");
+}
+
+TEST(StoreFaults, FullDiskDropsTheWriteAndKeepsTheStore) {
+    TempFolder tmp;
+    fillStore(tmp.path());
+    const int status = runInChild([&] {
+        // A file size limit makes every write beyond it fail as a full disk does.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        SqliteStore store(tmp.path(), {.log = [](std::string_view) {}});
+        if (store.get("drelko.save.v1") != R"({"v":1,"level":7})") return 11;
+        if (store.set("drelko.save.v1", std::string(1 << 20, 'f'))) return 12;
+        if (store.lastError().empty()) return 13;
+        if (store.get("drelko.save.v1") != R"({"v":1,"level":7})") return 14;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    SqliteStore store(tmp.path());
+    EXPECT_EQ(store.get("drelko.save.v1"), R"({"v":1,"level":7})");
+    EXPECT_EQ(store.get("drelko.run.v1"), std::string(9000, 'r'));
+    EXPECT_TRUE(store.set("drelko.save.v1", std::string(1 << 20, 'f')));  // room again
+    EXPECT_EQ(integrity(tmp / "store.db"), "ok");
+}
+
+TEST(StoreFaults, TwoProcessesWritingAtOnceLoseNothing) {
+    TempFolder tmp;
+    constexpr int kWrites = 150;
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SqliteStore store(tmp.path(), {.busyTimeout = std::chrono::seconds(30), .log = {}});
+            int failures = 0;
+            for (int i = 0; i < kWrites; ++i) {
+                const auto key = "p" + std::to_string(child) + "." + std::to_string(i);
+                if (!store.set(key, key + std::string(2000, 'v'))) ++failures;
+                if (!store.set("shared", key)) ++failures;
+            }
+            _exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SqliteStore store(tmp.path());
+    EXPECT_EQ(store.keys().size(), 2u * kWrites + 1);
+    for (int child = 0; child < 2; ++child) {
+        for (int i = 0; i < kWrites; ++i) {
+            const auto key = "p" + std::to_string(child) + "." + std::to_string(i);
+            EXPECT_EQ(store.get(key), key + std::string(2000, 'v'));
+        }
+    }
+    const auto shared = store.get("shared");
+    EXPECT_TRUE(shared == "p0." + std::to_string(kWrites - 1) ||
+                shared == "p1." + std::to_string(kWrites - 1))
+        << shared.value_or("(none)");
+    EXPECT_EQ(integrity(tmp / "store.db"), "ok");
+}
+
+// A record of the burst below: its number, then filler that depends on it, long enough to
+// span several database pages, so a torn write would show.
+std::string burstRecord(std::uint32_t n) {
+    return std::to_string(n) + ":" + std::string(20000, static_cast<char>('a' + n % 26));
+}
+
+std::optional<std::uint32_t> burstNumber(const std::string& record) {
+    const auto colon = record.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto n = static_cast<std::uint32_t>(std::stoul(record.substr(0, colon)));
+    if (record != burstRecord(n)) return std::nullopt;
+    return n;
+}
+
+TEST(StoreFaults, ProcessKilledDuringABurstOfSavesLeavesOldOrNewRecord) {
+    TempFolder tmp;
+    {
+        SqliteStore store(tmp.path());
+        ASSERT_TRUE(store.set("drelko.save.v1", burstRecord(0)));
+    }
+    std::uint32_t next = 1;
+    // Each round kills the writer after a different number of confirmed saves.
+    for (const std::uint32_t confirmedBeforeKill : {1u, 7u, 25u, 60u, 3u, 41u}) {
+        SCOPED_TRACE(confirmedBeforeKill);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const std::uint32_t first = next;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SqliteStore store(tmp.path());
+            for (std::uint32_t n = first;; ++n) {
+                if (!store.set("drelko.save.v1", burstRecord(n))) _exit(1);
+                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(2);
+            }
+        }
+        close(fds[1]);
+        std::uint32_t confirmed = first - 1;
+        std::uint32_t n = 0;
+        std::uint32_t count = 0;
+        while (count < confirmedBeforeKill && read(fds[0], &n, sizeof n) == sizeof n) {
+            confirmed = n;
+            ++count;
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        while (read(fds[0], &n, sizeof n) == sizeof n) confirmed = n;  // saves confirmed late
+        close(fds[0]);
+        ASSERT_EQ(count, confirmedBeforeKill);
+
+        LoggedStore logged(tmp.path());
+        const auto stored = logged.store.get("drelko.save.v1");
+        ASSERT_TRUE(stored.has_value()) << logged.store.lastError();
+        const auto number = burstNumber(*stored);
+        ASSERT_TRUE(number.has_value()) << "torn record: " << stored->substr(0, 40);
+        // The last confirmed save, or the one in flight when the process died.
+        EXPECT_TRUE(*number == confirmed || *number == confirmed + 1)
+            << *number << " after " << confirmed;
+        EXPECT_TRUE(logged.lines.empty());  // nothing was moved aside
+        EXPECT_EQ(integrity(tmp / "store.db"), "ok");
+        next = *number + 1;
+    }
+}
+
+}  // namespace
+}  // namespace drelko::host

@@ -1,0 +1,53 @@
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/store/sqlite_store.hpp"
+#include "host/store/store_folder.hpp"
+#include "tools/commands.hpp"
+
+namespace drelko::tools {
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: store get KEY | set KEY VALUE | rm KEY | keys";
+
+}  // namespace
+
+int runStore(std::span<const std::string_view> args, CommandIo io) {
+    if (args.empty()) return fail(io, kUsage);
+    const std::string_view op = args[0];
+    const std::size_t expected = op == "get" || op == "rm" ? 2
+                                 : op == "set"             ? 3
+                                 : op == "keys"            ? 1
+                                                           : 0;
+    if (expected == 0 || args.size() != expected) return fail(io, kUsage);
+
+    // Notes from the store (a damaged file moved aside) go to standard error after the answer;
+    // a failure prints only its one-line message.
+    std::vector<std::string> notes;
+    host::SqliteStore store(host::storeFolder(),
+                            {.log = [&](std::string_view line) { notes.emplace_back(line); }});
+    const auto finish = [&](int status) {
+        if (status == kExitUsage) return fail(io, store.lastError());
+        for (const auto& note : notes) io.err << note << '\n';
+        return status;
+    };
+
+    if (op == "get") {
+        const auto value = store.get(args[1]);
+        if (value) {
+            io.out << *value << '\n';
+            return finish(kExitOk);
+        }
+        return finish(store.lastError().empty() ? kExitNo : kExitUsage);
+    }
+    if (op == "set") return finish(store.set(args[1], args[2]) ? kExitOk : kExitUsage);
+    if (op == "rm") return finish(store.remove(args[1]) ? kExitOk : kExitUsage);
+    const auto keys = store.keys();
+    if (!store.lastError().empty()) return finish(kExitUsage);
+    for (const auto& key : keys) io.out << key << '\n';
+    return finish(kExitOk);
+}
+
+}  // namespace drelko::tools
