@@ -6,5 +6,8 @@ namespace drelko::tools {
 
 int runDeal(std::span<const std::string_view> args, CommandIo io);
 int runPlay(std::span<const std::string_view> args, CommandIo io);
+int runSolve(std::span<const std::string_view> args, CommandIo io);
+int runWinnable(std::span<const std::string_view> args, CommandIo io);
+int runDaily(std::span<const std::string_view> args, CommandIo io);
 
 }  // namespace drelko::tools
