@@ -46,6 +46,18 @@ struct SolverStep {
     friend bool operator==(const SolverStep&, const SolverStep&) = default;
 };
 
+// What a hint proposes: a move, a press on the stock, or nothing.
+struct Hint {
+    enum class Kind : std::uint8_t { None, Stock, Move };
+    Kind kind = Kind::None;
+    Move move;
+
+    static Hint none() { return {}; }
+    static Hint stock() { return {Kind::Stock, {}}; }
+    static Hint of(const Move& m) { return {Kind::Move, m}; }
+    friend bool operator==(const Hint&, const Hint&) = default;
+};
+
 class Game;
 using SolverHook = std::function<std::optional<SolverStep>(const Game&)>;
 
@@ -95,6 +107,18 @@ class Game {
     int finalScore() const;
     std::string key() const;
     void save();
+
+    // --- move advice ---
+    // Legal moves, best first (stable by weight), without reversals of the last move and
+    // without the ones not worth proposing.
+    std::vector<Move> legalMoves() const;
+    // Records the current state as seen when nothing was seen yet; otherwise changes nothing.
+    Hint hint();
+    // The pile the run starting at card i of pile p should go to, or -1.
+    int bestTarget(int p, int i) const;
+    // Single cards that may go home now, at most one per source pile, in source pile order.
+    std::vector<Move> autoMoves(bool force = false) const;
+    bool canFinish() const;
 
     // A scratch copy for look-ahead: same table, fresh counters, nothing recorded.
     Game light() const;

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/solver.hpp"
 #include "tools/commands.hpp"
 #include "tools/game_args.hpp"
 #include "tools/play_actions.hpp"
@@ -34,9 +35,14 @@ nlohmann::ordered_json answer(engine::Game& game, const std::string& line) {
 }  // namespace
 
 int runPlay(std::span<const std::string_view> args, CommandIo io) {
-    if (args.size() != 2) return fail(io, "usage: play MODE_KEY SEED");
+    const bool withSolver = !(args.size() == 3 && args[2] == "--no-solver");
+    if (args.size() != 2 && withSolver) return fail(io, "usage: play MODE_KEY SEED [--no-solver]");
     auto game = dealFromArgs(args[0], args[1], io);
     if (!game) return kExitUsage;
+    // Hints ask the solver as the game itself does, unless told not to.
+    engine::Game::solver =
+        withSolver ? engine::SolverHook([](const engine::Game& g) { return engine::solverStep(g); })
+                   : engine::SolverHook();
     std::string line;
     while (std::getline(io.in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

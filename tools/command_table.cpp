@@ -9,7 +9,12 @@ std::span<const Command> commandTable() {
     // Adding a command: write its function and give it one row here.
     static constexpr std::array kCommands = {
         Command{"deal", "deal MODE_KEY SEED", runDeal},
-        Command{"play", "play MODE_KEY SEED   (actions as JSON lines on standard input)", runPlay},
+        Command{"play",
+                "play MODE_KEY SEED [--no-solver]   (actions as JSON lines on standard input)",
+                runPlay},
+        Command{"solve", "solve SEED DRAW [LIMIT]", runSolve},
+        Command{"winnable", "winnable SEED DRAW [TRIES]", runWinnable},
+        Command{"daily", "daily YYYY-MM-DD", runDaily},
         Command{"store", "store get KEY | set KEY VALUE | rm KEY | keys   (the player's store)",
                 runStore},
         Command{"season", "season YYYY-MM-DD [--calendar FILE]   (the season at local noon)",

@@ -47,6 +47,55 @@ ActionResult doSnapshot(engine::Game& g, const ordered_json&) {
     return g.snapshot();
 }
 
+ordered_json moveTriple(const engine::Move& m) {
+    return ordered_json::array({m.from, m.count, m.to});
+}
+
+ordered_json moveList(const std::vector<engine::Move>& moves) {
+    auto list = ordered_json::array();
+    for (const engine::Move& m : moves) list.push_back(moveTriple(m));
+    return list;
+}
+
+ActionResult doLegal(engine::Game& g, const ordered_json&) {
+    return ordered_json{{"moves", moveList(g.legalMoves())}};
+}
+
+ActionResult doHint(engine::Game& g, const ordered_json&) {
+    const engine::Hint h = g.hint();
+    ordered_json out;
+    switch (h.kind) {
+        case engine::Hint::Kind::None:
+            out["hint"] = nullptr;
+            break;
+        case engine::Hint::Kind::Stock:
+            out["hint"] = "stock";
+            break;
+        case engine::Hint::Kind::Move:
+            out["hint"] = moveTriple(h.move);
+            break;
+    }
+    return out;
+}
+
+ActionResult doBest(engine::Game& g, const ordered_json& a) {
+    const auto pile = intField(a, "pile");
+    const auto at = intField(a, "at");
+    if (!pile || !at) return std::string("best needs integer pile and at");
+    return ordered_json{{"target", g.bestTarget(*pile, *at)}};
+}
+
+ActionResult doAuto(engine::Game& g, const ordered_json& a) {
+    const auto force = a.find("force");
+    if (force != a.end() && !force->is_boolean()) return std::string("force must be true or false");
+    const bool forced = force != a.end() && force->get<bool>();
+    return ordered_json{{"moves", moveList(g.autoMoves(forced))}};
+}
+
+ActionResult doCanFinish(engine::Game& g, const ordered_json&) {
+    return ordered_json{{"canFinish", g.canFinish()}};
+}
+
 }  // namespace
 
 std::optional<int> intField(const ordered_json& action, const char* name) {
@@ -76,8 +125,11 @@ ordered_json stateLine(engine::Game& g, bool ok) {
 
 std::span<const PlayAction> playActions() {
     static constexpr std::array kActions = {
-        PlayAction{"move", doMove}, PlayAction{"stock", doStock},       PlayAction{"undo", doUndo},
-        PlayAction{"tick", doTick}, PlayAction{"snapshot", doSnapshot},
+        PlayAction{"move", doMove},         PlayAction{"stock", doStock},
+        PlayAction{"undo", doUndo},         PlayAction{"tick", doTick},
+        PlayAction{"snapshot", doSnapshot}, PlayAction{"legal", doLegal},
+        PlayAction{"hint", doHint},         PlayAction{"best", doBest},
+        PlayAction{"auto", doAuto},         PlayAction{"canFinish", doCanFinish},
     };
     return kActions;
 }

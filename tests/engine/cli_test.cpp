@@ -68,7 +68,7 @@ TEST(Cli, PlayAnswersEveryLine) {
     EXPECT_TRUE(line(2).contains("error"));
     EXPECT_TRUE(line(3).contains("error"));
     EXPECT_TRUE(line(4).contains("error"));
-    EXPECT_EQ(line(5)["time"], 0.0);  // no move counts yet after the undo? moves is 1: it runs
+    EXPECT_EQ(line(5)["time"], 2.5);  // the undone move still counts: the clock runs
     EXPECT_EQ(line(6)["events"], ordered_json::parse(R"([{"t":"draw","n":1}])"));
     EXPECT_EQ(line(7)["time"], 3.0);
     EXPECT_EQ(line(8)["ok"], false);

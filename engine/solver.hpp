@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/game.hpp"
+
+namespace drelko::engine {
+
+// What a search found: whether play can go on until no face-down card is left on the table,
+// the first step of that line (none when the position has no face-down card already), and how
+// many distinct positions had their successors generated (the limit when the search ran out).
+struct SearchResult {
+    bool ok = false;
+    std::optional<SolverStep> step;
+    int expanded = 0;
+};
+
+inline constexpr int kWinnableLimit = 25000;
+inline constexpr int kHintLimit = 15000;
+inline constexpr int kNewGameTries = 30;
+inline constexpr int kDailyTries = 60;
+
+// Bounded depth-first search from a Klondike position with the given draw count.
+SearchResult searchSolution(const Game& game, int limit, int draw);
+
+bool solvable(const Game& game, int limit = kWinnableLimit, int draw = 1);
+
+// The first step of a winning line from the game's position (its own draw count), or none.
+// This is what the controller installs as the Game::solver hook.
+std::optional<SolverStep> solverStep(const Game& game, int limit = kHintLimit);
+
+// The first seed of the sequence seed + r * 1013904223 (mod 2^32), r = 0 .. tries - 1, whose
+// Klondike deal the solver proves; the starting seed itself when none is proven.
+Seed winnableSeed(Seed seed, int draw, int tries = kNewGameTries);
+
+// The seed of the daily deal for a local date "YYYY-MM-DD": the same on every device.
+Seed dailySeed(std::string_view date);
+
+}  // namespace drelko::engine
