@@ -24,7 +24,7 @@ bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
-	find engine platform tools tests bench -name '*.[ch]pp' | xargs clang-format -i
+	find engine platform table session hub host tools tests bench -name '*.[ch]pp' | xargs clang-format -i
 
 clean:
 	rm -rf build
