@@ -22,6 +22,8 @@ std::span<const Command> commandTable() {
         Command{"catalogue", "catalogue [--calendar FILE]   (one hub item a line)", runCatalogue},
         Command{"track", "track YYYY-MM-DD [--calendar FILE]   (the season's reward tiers)",
                 runTrack},
+        Command{"layout", "layout MODE_KEY W H [--dpr X] [--left-hand]   (card size and slots)",
+                runLayout},
     };
     return kCommands;
 }

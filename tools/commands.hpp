@@ -13,5 +13,6 @@ int runStore(std::span<const std::string_view> args, CommandIo io);
 int runSeason(std::span<const std::string_view> args, CommandIo io);
 int runCatalogue(std::span<const std::string_view> args, CommandIo io);
 int runTrack(std::span<const std::string_view> args, CommandIo io);
+int runLayout(std::span<const std::string_view> args, CommandIo io);
 
 }  // namespace drelko::tools

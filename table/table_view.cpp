@@ -1,0 +1,97 @@
+#include "table/table_view.hpp"
+
+#include <utility>
+
+#include "table/drop_target.hpp"
+#include "table/settled.hpp"
+#include "table/targets.hpp"
+
+namespace drelko::table {
+
+void TableView::layout(double width, double height, double scale) {
+    W = width;
+    H = height;
+    dpr = scale;
+    if (!g) return;
+    static_cast<TableGeometry&>(*this) = layoutTable(g->mode, frame(), leftHand);
+}
+
+void TableView::setGame(std::shared_ptr<const engine::Game> game, bool resumed) {
+    g = std::move(game);
+    drag.reset();
+    layout(W, H, dpr);
+    vis.clear();
+    if (!g) return;
+    if (resumed) {
+        snap();
+        return;
+    }
+    const Slot first = slots.empty() ? Slot{} : slots.front();
+    for (const engine::Pile& pile : g->piles) {
+        for (const engine::Card& c : pile.cards) {
+            vis[c.id] = CardVis{first.x, first.y, 0, Lift::Gliding};
+        }
+    }
+}
+
+void TableView::snap() {
+    for (const PlacedCard& card : targets()) {
+        vis[card.id] =
+            CardVis{card.place.x, card.place.y, card.place.up ? 1.0 : 0.0, Lift::Resting};
+    }
+}
+
+FanSteps TableView::offsets(int pile) const {
+    return g ? fanSteps(*g, *this, pile) : FanSteps{};
+}
+
+TargetMap TableView::targets() const {
+    return g ? targetPlaces(*g, *this) : TargetMap{};
+}
+
+std::optional<HitResult> TableView::hit(double x, double y) const {
+    return g ? hitTest(*g, *this, x, y) : std::nullopt;
+}
+
+int TableView::dropTarget(double x, double y) const {
+    return g ? table::dropTarget(*g, *this, x, y) : -1;
+}
+
+void TableView::startDrag(int pile, int at, double px, double py) {
+    if (!g || pile < 0 || pile >= static_cast<int>(g->piles.size())) return;
+    const auto& cards = g->piles[static_cast<std::size_t>(pile)].cards;
+    if (at < 0 || at >= static_cast<int>(cards.size())) return;
+
+    DragState d;
+    d.from = pile;
+    d.at = at;
+    for (std::size_t i = static_cast<std::size_t>(at); i < cards.size(); ++i) {
+        d.ids.push_back(cards[i].id);
+    }
+    // A card still gliding is grabbed where it is drawn, so it does not jump under the pointer.
+    // One never drawn yet is grabbed at its target place.
+    double cx = 0;
+    double cy = 0;
+    if (const auto it = vis.find(d.ids.front()); it != vis.end()) {
+        cx = it->second.x;
+        cy = it->second.y;
+    } else if (const auto places = pilePlaces(*g, *this, pile);
+               static_cast<std::size_t>(at) < places.size()) {
+        cx = places[static_cast<std::size_t>(at)].x;
+        cy = places[static_cast<std::size_t>(at)].y;
+    }
+    d.dx = px - cx;
+    d.dy = py - cy;
+    d.x = cx;
+    d.y = cy;
+    d.moved = false;
+    d.sx = px;
+    d.sy = py;
+    drag = std::move(d);
+}
+
+bool TableView::busy() const {
+    return !allSettled(targets(), vis);
+}
+
+}  // namespace drelko::table
