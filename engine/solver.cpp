@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/fnv1a32.hpp"
@@ -71,10 +73,14 @@ SolverStep stepOf(const Successor& m) {
 // explored and taken back, which visits positions in exactly the order of a stack of copies.
 class Searcher {
   public:
-    SearchResult run(const SolverState& start, int limit, int draw) {
+    // `stop`, when given, is polled now and then: once it holds a number below `self`, the
+    // search gives up (its answer no longer matters to the caller).
+    SearchResult run(const SolverState& start, int limit, int draw,
+                     const std::atomic<int>* stop = nullptr, int self = 0) {
         s_ = start;
         draw_ = std::max(1, draw);
         properRuns_ = hasProperRuns(s_);
+        prefixDirty_ = true;
         downLeft_ = 0;
         for (const CodeList& d : s_.down) downLeft_ += d.size;
         if (downLeft_ == 0) return {true, std::nullopt, 0};
@@ -111,6 +117,9 @@ class Searcher {
                 continue;
             }
             if (++expanded > limit) return {false, std::nullopt, limit};
+            if (stop && (expanded & 511) == 0 && stop->load(std::memory_order_relaxed) < self) {
+                return {false, std::nullopt, expanded};
+            }
             const auto begin = static_cast<std::uint32_t>(pool_.size());
             const std::uint32_t end = generate();
             frames_.push_back({begin, end, m, u});
@@ -123,18 +132,11 @@ class Searcher {
     // their decimal digits run together (so heights 1,13 and 11,3 read the same, as in the
     // text), then the face-up codes column by column, the stock count and the waste's codes.
     std::span<const std::uint8_t> signature() {
-        std::size_t n = 0;
-        // Both digits are always written; the length says how many count.
-        const auto digits = [&](std::uint8_t v) {
-            const bool two = v >= 10;
-            key_[n] = static_cast<std::uint8_t>(two ? '0' + v / 10 : '0' + v);
-            key_[n + 1] = static_cast<std::uint8_t>('0' + v % 10);
-            n += two ? 2u : 1u;
-        };
-        for (std::uint8_t h : s_.found) digits(h);
-        key_[n++] = 0xFF;
-        for (const CodeList& d : s_.down) digits(d.size);
-        key_[n++] = 0xFF;
+        // The heights-and-counts part changes only when a card goes home or turns up, so it is
+        // kept ready and rebuilt only then.
+        if (prefixDirty_) rebuildPrefix();
+        std::memcpy(key_.data(), prefix_.data(), prefix_.size());
+        std::size_t n = prefixLength_;
         // Fixed-size copies (cheaper than sized ones); the key buffer has room for the excess.
         for (const CodeList& u : s_.up) {
             if (u.size <= 16) {
@@ -208,6 +210,23 @@ class Searcher {
             }
         }
         return true;
+    }
+
+    void rebuildPrefix() {
+        std::size_t n = 0;
+        // Both digits are always written; the length says how many count.
+        const auto digits = [&](std::uint8_t v) {
+            const bool two = v >= 10;
+            prefix_[n] = static_cast<std::uint8_t>(two ? '0' + v / 10 : '0' + v);
+            prefix_[n + 1] = static_cast<std::uint8_t>('0' + v % 10);
+            n += two ? 2u : 1u;
+        };
+        for (std::uint8_t h : s_.found) digits(h);
+        prefix_[n++] = 0xFF;
+        for (const CodeList& d : s_.down) digits(d.size);
+        prefix_[n++] = 0xFF;
+        prefixLength_ = n;
+        prefixDirty_ = false;
     }
 
     // Appends the position's successors to the pool in the search's order; returns the end.
@@ -290,12 +309,14 @@ class Searcher {
         if (!up.empty() || down.empty()) return false;
         up.push(down.pop());
         --downLeft_;
+        prefixDirty_ = true;
         return true;
     }
 
     void cover(int c) {
         s_.down[static_cast<std::size_t>(c)].push(s_.up[static_cast<std::size_t>(c)].pop());
         ++downLeft_;
+        prefixDirty_ = true;
     }
 
     Undo apply(const Successor& m) {
@@ -304,11 +325,13 @@ class Searcher {
             case StepKind::HomeFromColumn:
                 u.card = s_.up[m.from].pop();
                 ++s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 u.exposed = expose(m.from);
                 break;
             case StepKind::HomeFromWaste:
                 u.card = s_.waste.pop();
                 ++s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 break;
             case StepKind::ColumnToColumn: {
                 CodeList& src = s_.up[m.from];
@@ -340,10 +363,12 @@ class Searcher {
             case StepKind::HomeFromColumn:
                 if (u.exposed) cover(m.from);
                 --s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 s_.up[m.from].push(u.card);
                 break;
             case StepKind::HomeFromWaste:
                 --s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 s_.waste.push(u.card);
                 break;
             case StepKind::ColumnToColumn: {
@@ -372,6 +397,10 @@ class Searcher {
     int draw_ = 1;
     int downLeft_ = 0;
     bool properRuns_ = true;
+    // Four heights and seven counts of at most two digits, two separators.
+    std::array<std::uint8_t, 24> prefix_{};
+    std::size_t prefixLength_ = 0;
+    bool prefixDirty_ = true;
     VisitedSet visited_;
     std::vector<Successor> pool_;
     std::vector<Frame> frames_;
@@ -396,14 +425,39 @@ std::optional<SolverStep> solverStep(const Game& game, int limit) {
 }
 
 Seed winnableSeed(Seed seed, int draw, int tries) {
-    for (int r = 0; r < tries; ++r) {
-        const auto candidate =
-            static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u);
-        if (solvable(Game(Family::Klondike, draw, candidate), kWinnableLimit, draw)) {
-            return Seed(candidate);
+    if (tries <= 0) return seed;
+    const auto candidate = [&](int r) {
+        return static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u);
+    };
+    // Candidates are tried on two threads, each taking the next untried one in order. A
+    // candidate is skipped, and a running search abandoned, only once an earlier candidate is
+    // proven, so the answer is always the first proven candidate in order.
+    std::atomic<int> next{0};
+    std::atomic<int> best{tries};
+    const auto work = [&] {
+        Searcher searcher;
+        for (int r = next.fetch_add(1); r < tries && r < best.load(); r = next.fetch_add(1)) {
+            const Game deal(Family::Klondike, draw, candidate(r));
+            const SearchResult result =
+                searcher.run(solverState(deal), kWinnableLimit, draw, &best, r);
+            if (!result.ok) continue;
+            int current = best.load();
+            while (r < current && !best.compare_exchange_weak(current, r)) {
+            }
+        }
+    };
+    std::optional<std::jthread> helper;
+    if (tries > 1 && std::thread::hardware_concurrency() > 1) {
+        try {
+            helper.emplace(work);
+        } catch (const std::system_error&) {
+            // No second thread to be had: this one tries every candidate.
         }
     }
-    return seed;
+    work();
+    helper.reset();
+    const int found = best.load();
+    return found < tries ? Seed(candidate(found)) : seed;
 }
 
 Seed dailySeed(std::string_view date) {
