@@ -424,20 +424,18 @@ std::optional<SolverStep> solverStep(const Game& game, int limit) {
     return r.ok ? r.step : std::nullopt;
 }
 
-Seed winnableSeed(Seed seed, int draw, int tries) {
-    if (tries <= 0) return seed;
-    const auto candidate = [&](int r) {
-        return static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u);
-    };
+std::optional<std::size_t> firstProven(std::span<const std::uint32_t> candidates, int draw) {
+    const auto count = static_cast<int>(candidates.size());
+    if (count == 0) return std::nullopt;
     // Candidates are tried on two threads, each taking the next untried one in order. A
     // candidate is skipped, and a running search abandoned, only once an earlier candidate is
     // proven, so the answer is always the first proven candidate in order.
     std::atomic<int> next{0};
-    std::atomic<int> best{tries};
+    std::atomic<int> best{count};
     const auto work = [&] {
         Searcher searcher;
-        for (int r = next.fetch_add(1); r < tries && r < best.load(); r = next.fetch_add(1)) {
-            const Game deal(Family::Klondike, draw, candidate(r));
+        for (int r = next.fetch_add(1); r < count && r < best.load(); r = next.fetch_add(1)) {
+            const Game deal(Family::Klondike, draw, candidates[static_cast<std::size_t>(r)]);
             const SearchResult result =
                 searcher.run(solverState(deal), kWinnableLimit, draw, &best, r);
             if (!result.ok) continue;
@@ -447,7 +445,7 @@ Seed winnableSeed(Seed seed, int draw, int tries) {
         }
     };
     std::optional<std::jthread> helper;
-    if (tries > 1 && std::thread::hardware_concurrency() > 1) {
+    if (count > 1 && std::thread::hardware_concurrency() > 1) {
         try {
             helper.emplace(work);
         } catch (const std::system_error&) {
@@ -457,7 +455,18 @@ Seed winnableSeed(Seed seed, int draw, int tries) {
     work();
     helper.reset();
     const int found = best.load();
-    return found < tries ? Seed(candidate(found)) : seed;
+    return found < count ? std::optional<std::size_t>(static_cast<std::size_t>(found))
+                         : std::nullopt;
+}
+
+Seed winnableSeed(Seed seed, int draw, int tries) {
+    std::vector<std::uint32_t> candidates;
+    for (int r = 0; r < tries; ++r) {
+        candidates.push_back(
+            static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u));
+    }
+    const auto found = firstProven(candidates, draw);
+    return found ? Seed(candidates[*found]) : seed;
 }
 
 Seed dailySeed(std::string_view date) {
