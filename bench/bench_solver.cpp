@@ -26,17 +26,25 @@ void BM_SearchExhaustsLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchExhaustsLimit)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// A start seed whose 30 candidates all fail (found with `drelko-cli winnable`): the worst case.
-void BM_WinnableSeedWorstCase(benchmark::State& state) {
+// The worst case of a new game's search: 30 candidates that all fail. No start seed whose
+// sequence fails 30 times in a row is known (at about one failure in two it would take some 10^9
+// tries to find one), so the benchmark hands the search 30 deals known to fail (small seeds
+// that `drelko-cli solve` does not prove), which is the same work.
+void BM_WinnableWorstCase(benchmark::State& state) {
     const int draw = static_cast<int>(state.range(0));
-    const Seed start = static_cast<std::uint64_t>(state.range(1));
-    for (auto _ : state) benchmark::DoNotOptimize(drelko::engine::winnableSeed(start, draw));
+    static const std::vector<std::uint32_t> kFailing1 = {2,  3,  5,  6,  7,  9,  10, 11, 13, 14,
+                                                         15, 17, 24, 25, 26, 27, 28, 30, 32, 34,
+                                                         35, 38, 40, 41, 43, 44, 45, 46, 48, 49};
+    static const std::vector<std::uint32_t> kFailing3 = {3,  4,  5,  6,  7,  8,  9,  10, 12, 13,
+                                                         14, 15, 17, 25, 26, 28, 29, 30, 33, 34,
+                                                         35, 37, 38, 41, 43, 45, 46, 48, 49, 51};
+    const auto& failing = draw == 1 ? kFailing1 : kFailing3;
+    for (auto _ : state) {
+        const auto found = drelko::engine::firstProven(failing, draw);
+        if (found) state.SkipWithError("a candidate was proven");
+    }
 }
-BENCHMARK(BM_WinnableSeedWorstCase)
-    ->Args({1, 1})
-    ->Args({3, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Name("BM_WinnableSeedWorstCase/draw,seed");
+BENCHMARK(BM_WinnableWorstCase)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The median over 200 random start seeds, reported as a counter.
 void BM_WinnableSeedMedian(benchmark::State& state) {
@@ -59,7 +67,12 @@ void BM_WinnableSeedMedian(benchmark::State& state) {
     state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     state.counters["max_ms"] = ms.back();
 }
-BENCHMARK(BM_WinnableSeedMedian)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WinnableSeedMedian)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_HintFreshDeal(benchmark::State& state) {
     Game::solver = [](const Game& g) { return drelko::engine::solverStep(g); };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/fnv1a32.hpp"
@@ -47,13 +49,6 @@ struct Frame {
     Undo entryUndo;
 };
 
-bool fitsOn(CardCode card, const SolverState& s, int column) {
-    const CodeList& up = s.up[static_cast<std::size_t>(column)];
-    if (up.empty()) return codeRank(card) == 13;
-    const CardCode top = up.back();
-    return codeRank(card) + 1 == codeRank(top) && codeIsRed(card) != codeIsRed(top);
-}
-
 bool canGoHome(const SolverState& s, CardCode card) {
     return s.found[static_cast<std::size_t>(codeSuit(card))] + 1 == codeRank(card);
 }
@@ -78,9 +73,14 @@ SolverStep stepOf(const Successor& m) {
 // explored and taken back, which visits positions in exactly the order of a stack of copies.
 class Searcher {
   public:
-    SearchResult run(const SolverState& start, int limit, int draw) {
+    // `stop`, when given, is polled now and then: once it holds a number below `self`, the
+    // search gives up (its answer no longer matters to the caller).
+    SearchResult run(const SolverState& start, int limit, int draw,
+                     const std::atomic<int>* stop = nullptr, int self = 0) {
         s_ = start;
         draw_ = std::max(1, draw);
+        properRuns_ = hasProperRuns(s_);
+        prefixDirty_ = true;
         downLeft_ = 0;
         for (const CodeList& d : s_.down) downLeft_ += d.size;
         if (downLeft_ == 0) return {true, std::nullopt, 0};
@@ -117,6 +117,9 @@ class Searcher {
                 continue;
             }
             if (++expanded > limit) return {false, std::nullopt, limit};
+            if (stop && (expanded & 511) == 0 && stop->load(std::memory_order_relaxed) < self) {
+                return {false, std::nullopt, expanded};
+            }
             const auto begin = static_cast<std::uint32_t>(pool_.size());
             const std::uint32_t end = generate();
             frames_.push_back({begin, end, m, u});
@@ -129,24 +132,101 @@ class Searcher {
     // their decimal digits run together (so heights 1,13 and 11,3 read the same, as in the
     // text), then the face-up codes column by column, the stock count and the waste's codes.
     std::span<const std::uint8_t> signature() {
-        std::size_t n = 0;
-        const auto digits = [&](std::uint8_t v) {
-            if (v >= 10) key_[n++] = static_cast<std::uint8_t>('0' + v / 10);
-            key_[n++] = static_cast<std::uint8_t>('0' + v % 10);
-        };
-        for (std::uint8_t h : s_.found) digits(h);
-        key_[n++] = 0xFF;
-        for (const CodeList& d : s_.down) digits(d.size);
-        key_[n++] = 0xFF;
+        // The heights-and-counts part changes only when a card goes home or turns up, so it is
+        // kept ready and rebuilt only then.
+        if (prefixDirty_) rebuildPrefix();
+        std::memcpy(key_.data(), prefix_.data(), prefix_.size());
+        std::size_t n = prefixLength_;
+        // Fixed-size copies (cheaper than sized ones); the key buffer has room for the excess.
         for (const CodeList& u : s_.up) {
-            std::memcpy(key_.data() + n, u.codes.data(), u.size);
+            if (u.size <= 16) {
+                std::memcpy(key_.data() + n, u.codes.data(), 16);
+            } else {
+                std::memcpy(key_.data() + n, u.codes.data(), u.size);
+            }
             n += u.size;
             key_[n++] = 0;
         }
         key_[n++] = s_.stock.size;
-        std::memcpy(key_.data() + n, s_.waste.codes.data(), s_.waste.size);
+        if (s_.waste.size <= 24) {
+            std::memcpy(key_.data() + n, s_.waste.codes.data(), 24);
+        } else {
+            std::memcpy(key_.data() + n, s_.waste.codes.data(), s_.waste.size);
+        }
         n += s_.waste.size;
         return {key_.data(), n};
+    }
+
+    // The face-up positions a run may be moved from, ascending: the whole face-up part (unless
+    // it is a King-led part with nothing under it, which is never moved), and any split whose
+    // uncovered card could go home at once.
+    struct Starts {
+        std::array<int, 5> at{};
+        int count = 0;
+        const int* begin() const { return at.data(); }
+        const int* end() const { return at.data() + count; }
+    };
+
+    Starts runStarts(const CodeList& up, bool hasDown) const {
+        Starts out;
+        if (up.empty()) return out;
+        if (hasDown || codeRank(up[0]) != 13) out.at[out.count++] = 0;
+        if (up.size < 2) return out;
+        if (!properRuns_) {
+            for (int n = 1; n < up.size; ++n) {
+                if (canGoHome(s_, up[static_cast<std::size_t>(n - 1)])) out.at[out.count++] = n;
+                if (out.count == static_cast<int>(out.at.size())) break;
+            }
+            return out;
+        }
+        // In a proper run the card of rank r sits at (first rank - r): look up only the four
+        // cards that could go home.
+        const int firstRank = codeRank(up[0]);
+        for (int suit = 0; suit < 4; ++suit) {
+            const int k = firstRank - (s_.found[static_cast<std::size_t>(suit)] + 1);
+            if (k >= 0 && k < up.size - 1 && codeSuit(up[static_cast<std::size_t>(k)]) == suit &&
+                canGoHome(s_, up[static_cast<std::size_t>(k)])) {
+                // Keep ascending order: insertion into a list of at most five.
+                int i = out.count++;
+                while (i > 0 && out.at[static_cast<std::size_t>(i - 1)] > k + 1) {
+                    out.at[static_cast<std::size_t>(i)] = out.at[static_cast<std::size_t>(i - 1)];
+                    --i;
+                }
+                out.at[static_cast<std::size_t>(i)] = k + 1;
+            }
+        }
+        return out;
+    }
+
+    // Whether every column's face-up part is a run down in alternating colours, as it always is
+    // in play; moves keep it so.
+    static bool hasProperRuns(const SolverState& s) {
+        for (const CodeList& up : s.up) {
+            for (std::size_t k = 1; k < up.size; ++k) {
+                if (codeRank(up[k]) + 1 != codeRank(up[k - 1]) ||
+                    codeIsRed(up[k]) == codeIsRed(up[k - 1])) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void rebuildPrefix() {
+        std::size_t n = 0;
+        // Both digits are always written; the length says how many count.
+        const auto digits = [&](std::uint8_t v) {
+            const bool two = v >= 10;
+            prefix_[n] = static_cast<std::uint8_t>(two ? '0' + v / 10 : '0' + v);
+            prefix_[n + 1] = static_cast<std::uint8_t>('0' + v % 10);
+            n += two ? 2u : 1u;
+        };
+        for (std::uint8_t h : s_.found) digits(h);
+        prefix_[n++] = 0xFF;
+        for (const CodeList& d : s_.down) digits(d.size);
+        prefix_[n++] = 0xFF;
+        prefixLength_ = n;
+        prefixDirty_ = false;
     }
 
     // Appends the position's successors to the pool in the search's order; returns the end.
@@ -161,25 +241,46 @@ class Searcher {
         if (!s_.waste.empty() && canGoHome(s_, s_.waste.back())) {
             pool_.push_back({StepKind::HomeFromWaste, 0, 0, 0, 1});
         }
+        // For every card, the columns it fits on, in column order. Columns with face-down cards
+        // but no face-up card take nothing.
+        std::array<std::uint8_t, 64> fitCount{};
+        std::array<std::array<std::uint8_t, kColumns>, 64> fitColumns;
+        for (int a = 0; a < kColumns; ++a) {
+            const CodeList& up = s_.up[static_cast<std::size_t>(a)];
+            const auto add = [&](int code) {
+                fitColumns[static_cast<std::size_t>(code)]
+                          [fitCount[static_cast<std::size_t>(code)]++] =
+                              static_cast<std::uint8_t>(a);
+            };
+            if (!up.empty()) {
+                const CardCode top = up.back();
+                const int rank = codeRank(top) - 1;
+                if (rank < 1) continue;
+                // The opposite colour's two suits: black 0 and 3, red 1 and 2.
+                if (codeIsRed(top)) {
+                    add(0 * 16 + rank), add(3 * 16 + rank);
+                } else {
+                    add(1 * 16 + rank), add(2 * 16 + rank);
+                }
+            } else if (s_.down[static_cast<std::size_t>(a)].empty()) {
+                for (int suit = 0; suit < 4; ++suit) add(suit * 16 + 13);
+            }
+        }
+        const auto isEmptyColumn = [this](int a) {
+            return s_.up[static_cast<std::size_t>(a)].empty() &&
+                   s_.down[static_cast<std::size_t>(a)].empty();
+        };
         // Column to column.
         for (int t = 0; t < kColumns; ++t) {
             const CodeList& up = s_.up[static_cast<std::size_t>(t)];
             const bool hasDown = !s_.down[static_cast<std::size_t>(t)].empty();
-            for (int n = 0; n < up.size; ++n) {
+            for (int n : runStarts(up, hasDown)) {
                 const CardCode first = up[static_cast<std::size_t>(n)];
-                if (n == 0) {
-                    // A King-led face-up part with nothing under it is never moved.
-                    if (!hasDown && codeRank(first) == 13) continue;
-                } else if (!canGoHome(s_, up[static_cast<std::size_t>(n - 1)])) {
-                    // Splitting a run only pays when the card it uncovers can go home.
-                    continue;
-                }
-                for (int a = 0; a < kColumns; ++a) {
-                    if (a == t || !fitsOn(first, s_, a)) continue;
-                    const bool aUpEmpty = s_.up[static_cast<std::size_t>(a)].empty();
-                    const bool aDownEmpty = s_.down[static_cast<std::size_t>(a)].empty();
-                    if (aUpEmpty && !aDownEmpty) continue;
-                    const bool intoEmpty = aUpEmpty && aDownEmpty;
+                const auto& targets = fitColumns[first];
+                for (std::uint8_t k = 0; k < fitCount[first]; ++k) {
+                    const int a = targets[k];
+                    if (a == t) continue;
+                    const bool intoEmpty = isEmptyColumn(a);
                     if (intoEmpty && n == 0 && !hasDown) continue;
                     pool_.push_back({StepKind::ColumnToColumn, static_cast<std::uint8_t>(t),
                                      static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(a),
@@ -191,12 +292,10 @@ class Searcher {
         // Waste to column.
         if (!s_.waste.empty()) {
             const CardCode x = s_.waste.back();
-            for (int n = 0; n < kColumns; ++n) {
-                const bool upEmpty = s_.up[static_cast<std::size_t>(n)].empty();
-                const bool downEmpty = s_.down[static_cast<std::size_t>(n)].empty();
-                if (!fitsOn(x, s_, n) || (upEmpty && !downEmpty)) continue;
+            for (std::uint8_t k = 0; k < fitCount[x]; ++k) {
+                const int n = fitColumns[x][k];
                 pool_.push_back({StepKind::WasteToColumn, 0, 0, static_cast<std::uint8_t>(n), 1});
-                if (upEmpty) break;
+                if (isEmptyColumn(n)) break;
             }
         }
         // The stock: draw, or turn the waste over.
@@ -210,12 +309,14 @@ class Searcher {
         if (!up.empty() || down.empty()) return false;
         up.push(down.pop());
         --downLeft_;
+        prefixDirty_ = true;
         return true;
     }
 
     void cover(int c) {
         s_.down[static_cast<std::size_t>(c)].push(s_.up[static_cast<std::size_t>(c)].pop());
         ++downLeft_;
+        prefixDirty_ = true;
     }
 
     Undo apply(const Successor& m) {
@@ -224,11 +325,13 @@ class Searcher {
             case StepKind::HomeFromColumn:
                 u.card = s_.up[m.from].pop();
                 ++s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 u.exposed = expose(m.from);
                 break;
             case StepKind::HomeFromWaste:
                 u.card = s_.waste.pop();
                 ++s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 break;
             case StepKind::ColumnToColumn: {
                 CodeList& src = s_.up[m.from];
@@ -260,10 +363,12 @@ class Searcher {
             case StepKind::HomeFromColumn:
                 if (u.exposed) cover(m.from);
                 --s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 s_.up[m.from].push(u.card);
                 break;
             case StepKind::HomeFromWaste:
                 --s_.found[static_cast<std::size_t>(codeSuit(u.card))];
+                prefixDirty_ = true;
                 s_.waste.push(u.card);
                 break;
             case StepKind::ColumnToColumn: {
@@ -291,6 +396,11 @@ class Searcher {
     SolverState s_;
     int draw_ = 1;
     int downLeft_ = 0;
+    bool properRuns_ = true;
+    // Four heights and seven counts of at most two digits, two separators.
+    std::array<std::uint8_t, 24> prefix_{};
+    std::size_t prefixLength_ = 0;
+    bool prefixDirty_ = true;
     VisitedSet visited_;
     std::vector<Successor> pool_;
     std::vector<Frame> frames_;
@@ -314,15 +424,49 @@ std::optional<SolverStep> solverStep(const Game& game, int limit) {
     return r.ok ? r.step : std::nullopt;
 }
 
-Seed winnableSeed(Seed seed, int draw, int tries) {
-    for (int r = 0; r < tries; ++r) {
-        const auto candidate =
-            static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u);
-        if (solvable(Game(Family::Klondike, draw, candidate), kWinnableLimit, draw)) {
-            return Seed(candidate);
+std::optional<std::size_t> firstProven(std::span<const std::uint32_t> candidates, int draw) {
+    const auto count = static_cast<int>(candidates.size());
+    if (count == 0) return std::nullopt;
+    // Candidates are tried on two threads, each taking the next untried one in order. A
+    // candidate is skipped, and a running search abandoned, only once an earlier candidate is
+    // proven, so the answer is always the first proven candidate in order.
+    std::atomic<int> next{0};
+    std::atomic<int> best{count};
+    const auto work = [&] {
+        Searcher searcher;
+        for (int r = next.fetch_add(1); r < count && r < best.load(); r = next.fetch_add(1)) {
+            const Game deal(Family::Klondike, draw, candidates[static_cast<std::size_t>(r)]);
+            const SearchResult result =
+                searcher.run(solverState(deal), kWinnableLimit, draw, &best, r);
+            if (!result.ok) continue;
+            int current = best.load();
+            while (r < current && !best.compare_exchange_weak(current, r)) {
+            }
+        }
+    };
+    std::optional<std::jthread> helper;
+    if (count > 1 && std::thread::hardware_concurrency() > 1) {
+        try {
+            helper.emplace(work);
+        } catch (const std::system_error&) {
+            // No second thread to be had: this one tries every candidate.
         }
     }
-    return seed;
+    work();
+    helper.reset();
+    const int found = best.load();
+    return found < count ? std::optional<std::size_t>(static_cast<std::size_t>(found))
+                         : std::nullopt;
+}
+
+Seed winnableSeed(Seed seed, int draw, int tries) {
+    std::vector<std::uint32_t> candidates;
+    for (int r = 0; r < tries; ++r) {
+        candidates.push_back(
+            static_cast<std::uint32_t>(seed.bits + static_cast<std::uint64_t>(r) * 1013904223u));
+    }
+    const auto found = firstProven(candidates, draw);
+    return found ? Seed(candidates[*found]) : seed;
 }
 
 Seed dailySeed(std::string_view date) {

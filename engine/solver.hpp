@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/game.hpp"
@@ -33,6 +35,10 @@ std::optional<SolverStep> solverStep(const Game& game, int limit = kHintLimit);
 // The first seed of the sequence seed + r * 1013904223 (mod 2^32), r = 0 .. tries - 1, whose
 // Klondike deal the solver proves; the starting seed itself when none is proven.
 Seed winnableSeed(Seed seed, int draw, int tries = kNewGameTries);
+
+// The index of the first candidate seed, in order, whose Klondike deal the solver proves (limit
+// 25 000). Searches run on two threads when the machine has them; the answer is the same.
+std::optional<std::size_t> firstProven(std::span<const std::uint32_t> candidates, int draw);
 
 // The seed of the daily deal for a local date "YYYY-MM-DD": the same on every device.
 Seed dailySeed(std::string_view date);
