@@ -212,20 +212,32 @@ class Searcher {
         return true;
     }
 
+    // The heights run together as decimal text, and likewise the counts. A run of digits is
+    // told apart from another exactly by its length and its value, so those two numbers stand
+    // for the text: heights 1,13 and 11,3 both give "113", that is 113 in three digits.
     void rebuildPrefix() {
-        std::size_t n = 0;
-        // Both digits are always written; the length says how many count.
-        const auto digits = [&](std::uint8_t v) {
-            const bool two = v >= 10;
-            prefix_[n] = static_cast<std::uint8_t>(two ? '0' + v / 10 : '0' + v);
-            prefix_[n + 1] = static_cast<std::uint8_t>('0' + v % 10);
-            n += two ? 2u : 1u;
+        const auto digitsOf = [](auto values, std::uint64_t& value, std::uint8_t& length) {
+            value = 0;
+            length = 0;
+            for (const std::uint8_t v : values) {
+                const bool two = v >= 10;
+                value = value * (two ? 100u : 10u) + v;
+                length = static_cast<std::uint8_t>(length + (two ? 2 : 1));
+            }
         };
-        for (std::uint8_t h : s_.found) digits(h);
-        prefix_[n++] = 0xFF;
-        for (const CodeList& d : s_.down) digits(d.size);
-        prefix_[n++] = 0xFF;
-        prefixLength_ = n;
+        std::array<std::uint8_t, 7> downCounts{};
+        for (std::size_t c = 0; c < downCounts.size(); ++c) downCounts[c] = s_.down[c].size;
+        std::uint64_t foundValue = 0;
+        std::uint64_t downValue = 0;
+        std::uint8_t foundLength = 0;
+        std::uint8_t downLength = 0;
+        digitsOf(s_.found, foundValue, foundLength);
+        digitsOf(downCounts, downValue, downLength);
+        std::memcpy(prefix_.data(), &foundValue, 8);
+        std::memcpy(prefix_.data() + 8, &downValue, 8);
+        prefix_[16] = foundLength;
+        prefix_[17] = downLength;
+        prefixLength_ = 18;
         prefixDirty_ = false;
     }
 
@@ -397,7 +409,7 @@ class Searcher {
     int draw_ = 1;
     int downLeft_ = 0;
     bool properRuns_ = true;
-    // Four heights and seven counts of at most two digits, two separators.
+    // The heights' and counts' digit runs as value and length (see rebuildPrefix).
     std::array<std::uint8_t, 24> prefix_{};
     std::size_t prefixLength_ = 0;
     bool prefixDirty_ = true;
