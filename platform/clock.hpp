@@ -19,7 +19,7 @@ struct LocalDateTime {
 // Time as the game sees it. Tests pin it with a manual clock, time zone and daylight saving
 // included.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
 
     // Milliseconds from an arbitrary start, never going backwards.

@@ -10,7 +10,7 @@ namespace drelko::platform {
 // The per-user store of small text records. Implementations swallow their failures: a read that
 // fails gives none, a write that fails gives false; nothing is thrown to callers.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     virtual std::optional<std::string> get(std::string_view key) = 0;
