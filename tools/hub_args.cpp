@@ -11,23 +11,7 @@
 namespace drelko::tools {
 
 platform::LocalDateTime UtcClock::toLocal(std::int64_t epochMs) {
-    const std::int64_t dayMs = hub::kDayMs;
-    std::int64_t days = epochMs >= 0 ? epochMs / dayMs : (epochMs - (dayMs - 1)) / dayMs;
-    const std::int64_t msOfDay = epochMs - days * dayMs;
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t doe = days - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    platform::LocalDateTime t;
-    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-    t.hour = static_cast<int>(msOfDay / 3600000);
-    t.minute = static_cast<int>(msOfDay / 60000 % 60);
-    t.second = static_cast<int>(msOfDay / 1000 % 60);
-    return t;
+    return platform::dateTimeAt(epochMs);
 }
 
 std::optional<std::int64_t> noonOf(std::string_view date) {

@@ -13,25 +13,7 @@ class ManualClock final : public platform::Clock {
     std::int64_t monotonicMs() override { return monotonic; }
     std::int64_t nowMs() override { return now; }
     platform::LocalDateTime toLocal(std::int64_t epochMs) override {
-        const std::int64_t offset = offsetMinutes ? offsetMinutes(epochMs) : 0;
-        std::int64_t local = epochMs + offset * 60000;
-        std::int64_t days = local >= 0 ? local / 86400000 : (local - 86399999) / 86400000;
-        std::int64_t msOfDay = local - days * 86400000;
-        // civil_from_days
-        days += 719468;
-        const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-        const std::int64_t doe = days - era * 146097;
-        const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const std::int64_t mp = (5 * doy + 2) / 153;
-        platform::LocalDateTime t;
-        t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-        t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-        t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-        t.hour = static_cast<int>(msOfDay / 3600000);
-        t.minute = static_cast<int>(msOfDay / 60000 % 60);
-        t.second = static_cast<int>(msOfDay / 1000 % 60);
-        return t;
+        return platform::dateTimeAt(epochMs, offsetMinutes ? offsetMinutes(epochMs) : 0);
     }
 
     // Sets `now` to a local wall time, for zones with a fixed offset at that moment.
