@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/game.hpp"
+#include "engine/solver.hpp"
 #include "tests/support/run_cli.hpp"
 
 namespace drelko::engine {
@@ -75,6 +76,48 @@ TEST(Cli, PlayAnswersEveryLine) {
     EXPECT_EQ(line(8)["events"], ordered_json::array());
     EXPECT_EQ(line(9)["moves"], 2);
     EXPECT_EQ(line(9)["hist"].size(), 1u);
+}
+
+TEST(Cli, SolverCommands) {
+    const std::pair<const char*, const char*> answers[] = {
+        {"solve 4 1", R"({"ok":true,"step":{"from":6,"count":1,"to":8},"expanded":120})"},
+        {"solve 1013904224 3",
+         R"({"ok":true,"step":{"from":6,"count":1,"to":"found"},"expanded":340})"},
+        {"solve 1 1 500", R"({"ok":false,"step":null,"expanded":500})"},
+        {"winnable 1 3", R"({"seed":1013904224})"},
+        {"winnable 1 1 1", R"({"seed":1})"},
+    };
+    for (const auto& [args, expected] : answers) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.status, 0) << args;
+        ASSERT_EQ(r.lines.size(), 1u) << args;
+        EXPECT_EQ(r.lines[0], expected) << args;
+    }
+    const auto daily = runCli("daily 2026-12-15");
+    ASSERT_EQ(daily.lines.size(), 1u);
+    EXPECT_EQ(daily.lines[0], R"({"date":"2026-12-15","seed":)" +
+                                  std::to_string(dailySeed("2026-12-15").bits) + "}");
+    for (const char* args : {"solve 1 2", "solve x 1", "solve 1 1 -5", "winnable 1",
+                             "daily 2026-1-15", "daily tomorrow"}) {
+        EXPECT_EQ(runCli(args).status, 2) << args;
+    }
+}
+
+TEST(Cli, PlayAdviceActions) {
+    const auto r =
+        runCli("play klondike1 4",
+               "{\"do\":\"legal\"}\n{\"do\":\"hint\"}\n{\"do\":\"best\",\"pile\":8,\"at\":2}\n"
+               "{\"do\":\"auto\",\"force\":true}\n{\"do\":\"canFinish\"}\n{\"do\":\"best\"}\n");
+    ASSERT_EQ(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines[0], R"({"moves":[[8,1,7],[10,1,12]]})");
+    EXPECT_EQ(r.lines[1], R"({"hint":[6,1,8]})");
+    EXPECT_EQ(r.lines[2], R"({"target":7})");
+    EXPECT_EQ(r.lines[3], R"({"moves":[]})");
+    EXPECT_EQ(r.lines[4], R"({"canFinish":false})");
+    EXPECT_NE(r.lines[5].find("error"), std::string::npos);
+    const auto plain = runCli("play klondike1 4 --no-solver", "{\"do\":\"hint\"}\n");
+    ASSERT_EQ(plain.lines.size(), 1u);
+    EXPECT_EQ(plain.lines[0], R"({"hint":[8,1,7]})");
 }
 
 }  // namespace
