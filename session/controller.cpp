@@ -1,0 +1,336 @@
+#include "session/controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/solver.hpp"
+#include "session/event_feedback.hpp"
+#include "session/local_date.hpp"
+#include "session/profile_store.hpp"
+#include "session/record_win.hpp"
+#include "session/saved_run.hpp"
+#include "session/toast_texts.hpp"
+#include "session/win_facts.hpp"
+#include "table/theme.hpp"
+
+namespace drelko::session {
+
+namespace {
+
+constexpr double kTopBand = 58;
+constexpr double kWideBottomBand = 76;
+constexpr double kTallBottomBand = 82;
+constexpr double kMaxScale = 2;
+constexpr std::string_view kDailyKey = "klondike1";
+constexpr std::string_view kFallbackBack = "kavoru";
+
+// A stored mode key that names no mode falls back to the catalogue's first.
+engine::ModeEntry knownMode(std::string_view key) {
+    if (auto mode = engine::modeByKey(key)) return *mode;
+    return engine::kModes.front();
+}
+
+bool neverPlayed(const Profile& profile, std::string_view key) {
+    const ModeStats* stats = findModeStats(profile, key);
+    return stats == nullptr || stats->played == 0;
+}
+
+int roundedPixels(double logical, double scale) {
+    return static_cast<int>(std::floor(logical * scale + 0.5));
+}
+
+}  // namespace
+
+Controller::Controller(platform::KeyValueStore& store, platform::Clock& clock,
+                       platform::Random& random, Sound& sound, TableSurface& table,
+                       ScreenSurface& screens)
+    : store_(store), clock_(clock), random_(random), sound_(sound), view_(table), ui_(screens) {
+    engine::Game::solver = [](const engine::Game& g) { return engine::solverStep(g); };
+    save_ = loadProfile(store_);
+    sound_.setSound(save_.settings.sound);
+    sound_.setMusic(save_.settings.music);
+    applyTheme();
+    modeKey_ = std::string(knownMode(save_.lastMode).key);
+    lastFrame_ = now();
+    refreshSavedLabel();
+}
+
+void Controller::launch(const LaunchOptions& options) {
+    if (options.modeKey) {
+        abandon();
+        if (!options.seed) {
+            start(*options.modeKey);
+            return;
+        }
+        const engine::ModeEntry mode = knownMode(*options.modeKey);
+        modeKey_ = std::string(mode.key);
+        save_.lastMode = modeKey_;
+        saveProfile();
+        begin(engine::Game(mode.mode, mode.variant, *options.seed));
+        return;
+    }
+    if (readRun(store_, clock_)) {
+        resumeSaved();
+    } else {
+        start(modeKey_);
+    }
+}
+
+// --- games ---
+
+void Controller::start(std::string_view key) {
+    const engine::ModeEntry mode = knownMode(key);
+    modeKey_ = std::string(mode.key);
+    save_.lastMode = modeKey_;
+    saveProfile();
+    const engine::Seed seed = random_.seed31();
+    if (mode.mode == engine::Family::Klondike && save_.settings.winnable) {
+        toast(kShufflingToast);
+        // The delay lets the toast be drawn before the search holds the thread.
+        timers_.at(now() + kShuffleDelayMs, [this, variant = mode.variant, seed] {
+            begin(engine::Game(engine::Family::Klondike, variant,
+                               engine::winnableSeed(seed, variant)));
+        });
+        return;
+    }
+    begin(engine::Game(mode.mode, mode.variant, seed));
+}
+
+void Controller::startDaily() {
+    modeKey_ = std::string(kDailyKey);
+    const std::string date = todayKey(clock_);
+    engine::Game game(engine::Family::Klondike, 1, engine::dailySeed(date));
+    game.daily = date;
+    begin(std::move(game));
+}
+
+void Controller::begin(engine::Game game, bool resumed) {
+    sound_.unlock();
+    game_ = std::make_shared<engine::Game>(std::move(game));
+    ++gameSerial_;
+    ended_ = false;
+    autoAll_ = false;
+    autoTimer_ = kBeginDelay;
+    if (!resumed) {
+        usedUndo_ = false;
+        counted_ = false;
+    }
+    view_.setGame(game_, resumed);
+    ui_.showHud(*game_, modeKey_);
+    ui_.updateHud(*game_, false);
+    if (resumed) return;
+    sound_.play("shuffle");
+    if (neverPlayed(save_, modeKey_)) {
+        timers_.at(now() + kTipDelayMs, [this] { toast(kFirstGameTip); });
+    }
+}
+
+void Controller::after() {
+    if (!game_) return;
+    for (const engine::Event& event : game_->takeEvents()) {
+        const Feedback feedback = feedbackOf(event.t);
+        if (!feedback.sound.empty()) sound_.play(feedback.sound);
+        if (!feedback.toast.empty()) toast(feedback.toast);
+    }
+    if (game_->moves > 0 && !counted_) {
+        counted_ = true;
+        ++modeStats(save_, modeKey_).played;
+        saveProfile();
+    }
+    if (game_->won && !ended_) {
+        recordWin();
+    } else {
+        storeRun();
+    }
+}
+
+void Controller::recordWin() {
+    if (!game_) return;
+    ended_ = true;
+    clearRun();
+    WinResult result = session::recordWin(save_, winFacts(*game_, modeKey_, usedUndo_), clock_);
+    saveProfile();
+    sound_.play("win");
+    view_.celebrate();
+    timers_.at(now() + kResultsDelayMs, [this, serial = gameSerial_, result = std::move(result)] {
+        if (game_ && gameSerial_ == serial) ui_.showResults(result);
+    });
+}
+
+void Controller::abandon() {
+    if (game_ && counted_ && !game_->won) {
+        modeStats(save_, modeKey_).streak = 0;
+        saveProfile();
+    }
+    clearRun();
+}
+
+void Controller::storeRun() {
+    if (game_) session::storeRun(store_, modeKey_, usedUndo_, counted_, *game_);
+}
+
+void Controller::clearRun() {
+    session::clearRun(store_);
+    ui_.setSaved("");
+}
+
+void Controller::refreshSavedLabel() {
+    ui_.setSaved(savedLabel(store_, clock_));
+}
+
+void Controller::applyTheme() {
+    const auto felts = table::tableFelts();
+    const table::ThemeEntry* felt = table::findTheme(felts, save_.table);
+    const std::string_view back = table::findTheme(table::cardBacks(), save_.back)
+                                      ? std::string_view(save_.back)
+                                      : kFallbackBack;
+    view_.applyTheme(save_.settings.leftHand, felt ? *felt : felts.front(), back);
+}
+
+PixelSize Controller::resize(double width, double height, double scale) {
+    width_ = width;
+    height_ = height;
+    scale_ = scale > 0 && std::isfinite(scale) ? std::min(scale, kMaxScale) : 1;
+    view_.setBands(kTopBand, width > height ? kWideBottomBand : kTallBottomBand);
+    view_.layout(width_, height_, scale_);
+    return {roundedPixels(width_, scale_), roundedPixels(height_, scale_)};
+}
+
+// --- what the screens ask for ---
+
+void Controller::play(std::string_view key) {
+    abandon();
+    start(key);
+}
+
+void Controller::daily() {
+    abandon();
+    startDaily();
+}
+
+void Controller::resumeSaved() {
+    auto run = readRun(store_, clock_);
+    if (!run) {
+        ui_.showMenu();
+        return;
+    }
+    modeKey_ = run->run.key;
+    usedUndo_ = run->run.usedUndo;
+    counted_ = run->run.counted;
+    begin(std::move(run->game), true);
+}
+
+void Controller::persist() {
+    saveProfile();
+    sound_.setSound(save_.settings.sound);
+    sound_.setMusic(save_.settings.music);
+}
+
+void Controller::menu() {
+    storeRun();
+    game_.reset();
+    refreshSavedLabel();
+    ui_.showMenu();
+}
+
+void Controller::newGame() {
+    ui_.close();
+    const bool wasDaily = game_ && game_->daily.has_value();
+    abandon();
+    if (wasDaily) {
+        startDaily();
+    } else {
+        start(modeKey_);
+    }
+}
+
+void Controller::undo() {
+    if (!game_ || !game_->undo()) return;
+    usedUndo_ = true;
+    sound_.play("flip");
+    after();
+}
+
+void Controller::hint() {
+    if (!game_) return;
+    const engine::Hint h = game_->hint();
+    if (h.kind == engine::Hint::Kind::None) {
+        toast(kNoMovesToast);
+    } else {
+        view_.showHint(h);
+    }
+}
+
+void Controller::finish() {
+    autoAll_ = true;
+}
+
+void Controller::restartDeal() {
+    if (!game_) return;
+    engine::Game game(game_->mode, game_->variant, game_->seed);
+    game.daily = game_->daily;
+    abandon();
+    begin(std::move(game));
+}
+
+void Controller::setTheme() {
+    applyTheme();
+    view_.layout(width_, height_, scale_);
+}
+
+// --- frame loop ---
+
+void Controller::frame(std::int64_t ms) {
+    runTimers();
+    double dt = std::max(0.0, static_cast<double>(ms - lastFrame_) / 1000.0);
+    lastFrame_ = ms;
+    dt = std::min(dt, kMaxStep);
+
+    if (!game_) {
+        view_.render(dt);
+        return;
+    }
+    if (!ended_ && !view_.drag()) {
+        game_->tick(dt);
+        autoTimer_ -= dt;
+        if (autoTimer_ <= 0 && !view_.busy()) autoStep();
+    }
+    view_.render(dt);
+    ui_.updateHud(*game_, game_->canFinish() && !autoAll_);
+}
+
+void Controller::autoStep() {
+    const bool wanted =
+        autoAll_ || (save_.settings.autoFound && game_->mode != engine::Family::Spider);
+    const std::vector<engine::Move> moves =
+        wanted ? game_->autoMoves(autoAll_) : std::vector<engine::Move>{};
+    if (moves.empty()) {
+        autoAll_ = false;
+        autoTimer_ = kAutoRest;
+        return;
+    }
+    // Automatic moves fold into the player's last undo step; each finishing move has its own.
+    const bool finishing = autoAll_;
+    game_->move(moves.front(), !finishing);
+    after();
+    autoTimer_ = finishing ? kFinishDelay : kAutoDelay;
+}
+
+void Controller::runTimers() {
+    const std::int64_t t = now();
+    timers_.runDue(t);
+    toasts_.prune(t);
+}
+
+// --- helpers ---
+
+void Controller::toast(std::string_view text) {
+    toasts_.push(std::string(text), now());
+}
+
+void Controller::saveProfile() {
+    session::saveProfile(store_, save_);
+}
+
+}  // namespace drelko::session

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/game.hpp"
+#include "platform/clock.hpp"
+#include "platform/key_value_store.hpp"
+#include "platform/random.hpp"
+#include "session/one_shot_timers.hpp"
+#include "session/profile.hpp"
+#include "session/screen_surface.hpp"
+#include "session/sound.hpp"
+#include "session/table_surface.hpp"
+#include "session/toast_column.hpp"
+
+namespace drelko::session {
+
+// A key press as the window reports it: the character of the key (case as typed) and the
+// modifiers held.
+struct KeyPress {
+    char32_t key = 0;
+    bool ctrl = false;
+    bool meta = false;
+};
+
+// How the program was asked to start.
+struct LaunchOptions {
+    std::optional<std::string> modeKey;
+    std::optional<engine::Seed> seed;  // only with a mode
+};
+
+// The surface's size in device pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// The program's main object: owns the current game and the player's profile, turns commands
+// and pointer input into engine calls, consumes the game's events, keeps the books of a win and
+// runs the per-frame loop. Everything runs on the user-interface thread; all times are
+// milliseconds of the clock's monotonic time, the frame time stamps included.
+class Controller {
+  public:
+    static constexpr double kMaxStep = 0.1;
+    static constexpr double kAutoDelay = 0.12;
+    static constexpr double kFinishDelay = 0.07;
+    static constexpr double kAutoRest = 0.15;
+    static constexpr double kBeginDelay = 0.5;
+    static constexpr std::int64_t kShuffleDelayMs = 30;
+    static constexpr std::int64_t kTipDelayMs = 900;
+    static constexpr std::int64_t kResultsDelayMs = 2600;
+    static constexpr double kDragThreshold = 8;
+
+    // Installs the solver as the engine's hint hook, loads the profile, hands the sound
+    // settings over, applies the theme and reads the Continue label.
+    Controller(platform::KeyValueStore& store, platform::Clock& clock, platform::Random& random,
+               Sound& sound, TableSurface& table, ScreenSurface& screens);
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
+
+    // The first game: the one asked for, else the saved run when it may be continued, else a
+    // new game of the last mode played.
+    void launch(const LaunchOptions& options);
+
+    // --- games ---
+    void start(std::string_view modeKey);
+    void startDaily();
+    void begin(engine::Game game, bool resumed = false);
+    void after();
+    void recordWin();
+    void abandon();
+    void storeRun();
+    void clearRun();
+    void refreshSavedLabel();
+    void applyTheme();
+    PixelSize resize(double width, double height, double scale);
+
+    // --- what the screens ask for ---
+    void play(std::string_view modeKey);
+    void daily();
+    void resumeSaved();
+    void persist();
+    void menu();
+    void newGame();
+    void undo();
+    void hint();
+    void finish();
+    void restartDeal();
+    void setTheme();
+
+    // --- input ---
+    // Returns whether the key's default action is to be suppressed.
+    bool keyPress(const KeyPress& key);
+    // Pointer press on the table; returns whether a drag began (the pointer is to be captured).
+    bool press(double x, double y);
+    void pointerMove(double x, double y);
+    // Pointer release or cancel.
+    void endDrag();
+
+    // --- frame loop ---
+    void frame(std::int64_t ms);
+    // Runs the one-shot timers that are due now; `frame` does so too.
+    void runTimers();
+    std::optional<std::int64_t> nextTimerDue() const { return timers_.nextDue(); }
+
+    // --- state ---
+    const engine::Game* game() const { return game_.get(); }
+    const std::string& modeKey() const { return modeKey_; }
+    bool ended() const { return ended_; }
+    bool usedUndo() const { return usedUndo_; }
+    bool counted() const { return counted_; }
+    bool autoAll() const { return autoAll_; }
+    double autoTimer() const { return autoTimer_; }
+    Profile& profile() { return save_; }
+    const ToastColumn& toasts() const { return toasts_; }
+
+  private:
+    void toast(std::string_view text);
+    void saveProfile();
+    void autoStep();
+    std::int64_t now() const { return clock_.monotonicMs(); }
+
+    platform::KeyValueStore& store_;
+    platform::Clock& clock_;
+    platform::Random& random_;
+    Sound& sound_;
+    TableSurface& view_;
+    ScreenSurface& ui_;
+
+    Profile save_;
+    std::shared_ptr<engine::Game> game_;
+    std::uint64_t gameSerial_ = 0;  // changes with every game made current
+    std::string modeKey_;
+    bool ended_ = false;
+    bool usedUndo_ = false;
+    bool counted_ = false;
+    bool autoAll_ = false;
+    double autoTimer_ = 0;
+    double width_ = 0;
+    double height_ = 0;
+    double scale_ = 1;
+    std::int64_t lastFrame_ = 0;
+    OneShotTimers timers_;
+    ToastColumn toasts_;
+};
+
+}  // namespace drelko::session

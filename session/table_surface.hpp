@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/game.hpp"
+#include "table/drag_state.hpp"
+#include "table/hit.hpp"
+#include "table/theme.hpp"
+
+namespace drelko::session {
+
+// What the controller asks of the table: geometry and hit testing, the run held by the
+// pointer, and the animated drawing. The window's table widget implements it over the
+// TableView.
+class TableSurface {
+  public:
+    virtual ~TableSurface() = default;
+
+    // The bands at the top and bottom left to the heads-up display.
+    virtual void setBands(double top, double bottom) = 0;
+    virtual void layout(double width, double height, double scale) = 0;
+    // Hand, table felt and card back; the card images are rebuilt for them.
+    virtual void applyTheme(bool leftHand, const table::ThemeEntry& felt,
+                            std::string_view backId) = 0;
+
+    // Shows a game: a fresh one animates its deal, a resumed one appears in place.
+    virtual void setGame(std::shared_ptr<const engine::Game> game, bool resumed) = 0;
+
+    virtual std::optional<table::HitResult> hit(double x, double y) const = 0;
+    virtual int dropTarget(double x, double y) const = 0;
+    virtual void startDrag(int pile, int at, double x, double y) = 0;
+    // The run held by the pointer, if any; the controller moves and clears it.
+    virtual std::optional<table::DragState>& drag() = 0;
+    // True while any card still glides toward its place.
+    virtual bool busy() const = 0;
+
+    // Advances every animation by `dt` seconds and redraws what changed.
+    virtual void render(double dt) = 0;
+    // Rings the hinted move's cards and target, or the stock.
+    virtual void showHint(const engine::Hint& hint) = 0;
+    // The refusal shake of these cards.
+    virtual void nope(std::span<const int> ids) = 0;
+    // Starts the win cascade.
+    virtual void celebrate() = 0;
+};
+
+}  // namespace drelko::session
