@@ -1,0 +1,61 @@
+#include "table/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace drelko::table {
+
+namespace {
+
+constexpr int kLiftLayer = 10000;
+
+int layerOf(Lift lift) {
+    return static_cast<int>(lift) * kLiftLayer;
+}
+
+bool hints(const HintState* hint, int id) {
+    return hint && std::ranges::find(hint->ids, id) != hint->ids.end();
+}
+
+}  // namespace
+
+std::vector<DrawnCard> drawList(const engine::Game& game, const VisMap& vis, double cw, double ch,
+                                const ShakeState* shake, const HintState* hint) {
+    struct Ranked {
+        int z;
+        DrawnCard card;
+    };
+    std::vector<Ranked> ranked;
+    const double offset = shake ? shakeOffset(*shake) : 0.0;
+    int walk = 0;
+    for (const engine::Pile& pile : game.piles) {
+        for (const engine::Card& card : pile.cards) {
+            const int position = walk++;
+            const auto it = vis.find(card.id);
+            if (it == vis.end()) continue;
+            const CardVis& v = it->second;
+            const double f = std::abs(2 * v.up - 1);
+            DrawnCard d;
+            d.id = card.id;
+            d.suit = card.suit;
+            d.rank = card.rank;
+            d.face = v.up > 0.5;
+            d.x = v.x + (shake && shake->has(card.id) ? offset : 0.0) + (cw - cw * f) / 2;
+            d.y = v.y;
+            d.w = cw * f;
+            d.h = ch;
+            d.baseX = v.x;
+            d.baseY = v.y;
+            d.lift = v.lift;
+            d.hinted = hints(hint, card.id);
+            ranked.push_back({position + layerOf(v.lift), d});
+        }
+    }
+    std::ranges::stable_sort(ranked, {}, &Ranked::z);
+    std::vector<DrawnCard> out;
+    out.reserve(ranked.size());
+    for (const Ranked& r : ranked) out.push_back(r.card);
+    return out;
+}
+
+}  // namespace drelko::table

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/game.hpp"
+#include "table/card_vis.hpp"
+#include "table/hint_state.hpp"
+#include "table/shake_state.hpp"
+
+namespace drelko::table {
+
+// One card as the frame draws it.
+struct DrawnCard {
+    int id = 0;
+    int suit = 0;
+    int rank = 1;
+    bool face = false;  // the face shows, else the back
+    // The image rectangle: shaken sideways, squeezed horizontally about the card's middle while
+    // it turns (nothing at half-turn).
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
+    // The card's drawn corner, neither shaken nor squeezed: where its shadows and hint outline go.
+    double baseX = 0;
+    double baseY = 0;
+    Lift lift = Lift::Resting;
+    bool hinted = false;  // gets a pulsing outline
+
+    friend bool operator==(const DrawnCard&, const DrawnCard&) = default;
+};
+
+// Every card of the game that has a drawn state, bottom to top: piles in index order and each
+// pile bottom first, with gliding cards above resting ones and held cards above all, each group
+// keeping that order.
+std::vector<DrawnCard> drawList(const engine::Game& game, const VisMap& vis, double cw, double ch,
+                                const ShakeState* shake, const HintState* hint);
+
+}  // namespace drelko::table
