@@ -15,7 +15,7 @@ build-debug: bootstrap
 	cmake --build --preset debug -j $(JOBS)
 
 run: build-release
-	./build/release/tools/drelko-cli help
+	./build/release/host/app/drelko
 
 test: build-debug
 	ctest --preset debug -j $(JOBS)

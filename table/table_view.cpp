@@ -19,6 +19,13 @@ void TableView::layout(double width, double height, double scale) {
 void TableView::setGame(std::shared_ptr<const engine::Game> game, bool resumed) {
     g = std::move(game);
     drag.reset();
+    // A new game ends the hint, the shake and the cascade at once; its trail goes next frame.
+    animated_ = g;
+    hint.reset();
+    shakeState.reset();
+    flies.clear();
+    trailStamps.clear();
+    flyT = 0;
     layout(W, H, dpr);
     vis.clear();
     if (!g) return;

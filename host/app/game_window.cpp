@@ -1,0 +1,219 @@
+#include "host/app/game_window.hpp"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/app/fonts.hpp"
+#include "host/store/store_folder.hpp"
+
+namespace drelko::host {
+
+namespace {
+
+std::filesystem::path dataFolder(const Options& options) {
+    if (options.dataDir) return *options.dataDir;
+    return storeFolder();
+}
+
+// Every layer above the table fills the window; a layer that has nothing to show lets the
+// pointer through.
+void setUpLayer(Gtk::Box& layer, const char* name) {
+    layer.set_name(name);
+    layer.set_can_target(false);
+    layer.set_hexpand(true);
+    layer.set_vexpand(true);
+}
+
+}  // namespace
+
+GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
+    : options_(options),
+      processStartUs_(processStartUs),
+      store_(dataFolder(options)),
+      table_(packagedCardFonts()),
+      tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
+      screens_(hud_, [this] {
+          // Until the main menu exists, asking for it starts a new game of the last mode.
+          Glib::signal_idle().connect_once([this] {
+              if (controller_ && !controller_->game()) controller_->play(controller_->modeKey());
+              wake();
+          });
+      }) {
+    set_title("drelko");
+    set_default_size(kStartWidth, kStartHeight);
+    set_size_request(kMinWidth, kMinHeight);
+    set_icon_name("drelko");
+
+    buildLayers();
+    controller_ = std::make_unique<session::Controller>(store_, clock_, random_, sound_,
+                                                        tableSurface_, screens_);
+    hud_.onAction = [this](std::string_view action) { onAction(action); };
+    connectInput();
+
+    table_.signalResized().connect(sigc::mem_fun(*this, &GameWindow::onTableResized));
+    table_.property_scale_factor().signal_changed().connect(
+        [this] { onTableResized(table_.get_width(), table_.get_height()); });
+
+    signal_close_request().connect(
+        [this] {
+            storeRun();
+            return false;
+        },
+        false);
+    signal_hide().connect([this] { storeRun(); });
+    signal_realize().connect([this] {
+        if (auto toplevel = std::dynamic_pointer_cast<Gdk::Toplevel>(get_surface())) {
+            toplevel->property_state().signal_changed().connect([this, toplevel] {
+                if ((toplevel->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
+                    Gdk::Toplevel::State{}) {
+                    storeRun();
+                }
+            });
+        }
+        if (options_.debug) {
+            // After the frame clock's own paint handler: the first frame has been drawn.
+            firstPaint_ = get_frame_clock()->signal_paint().connect([this] { logStartUp(); }, true);
+        }
+    });
+}
+
+GameWindow::~GameWindow() {
+    if (tickId_ != 0) remove_tick_callback(tickId_);
+    idleStep_.disconnect();
+    firstPaint_.disconnect();
+}
+
+void GameWindow::buildLayers() {
+    set_child(layers_);
+    layers_.set_child(table_);
+    // Bottom to top: table, heads-up display, game toasts, screens, falling effects, hub panels,
+    // hub toasts, splash, update notice.
+    layers_.add_overlay(hud_.widget());
+    layers_.add_overlay(toasts_.widget());
+    for (auto [layer, name] : {std::pair{&screensLayer_, "screens"},
+                               {&effects_, "effects"},
+                               {&hubPanels_, "hub-panels"},
+                               {&hubToasts_, "hub-toasts"},
+                               {&splash_, "splash"},
+                               {&updateNotice_, "update-notice"}}) {
+        setUpLayer(*layer, name);
+        layers_.add_overlay(*layer);
+    }
+}
+
+void GameWindow::connectInput() {
+    auto drag = Gtk::GestureDrag::create();
+    drag->set_button(GDK_BUTTON_PRIMARY);
+    Gtk::GestureDrag* gesture = drag.get();  // owned by the table widget
+    drag->signal_drag_begin().connect([this, gesture](double x, double y) {
+        wake();
+        dragStartX_ = x;
+        dragStartY_ = y;
+        // A press that picks up cards captures the pointer until it is released.
+        if (controller_->press(x, y)) {
+            gesture->set_state(Gtk::EventSequenceState::CLAIMED);
+        }
+    });
+    drag->signal_drag_update().connect([this](double dx, double dy) {
+        controller_->pointerMove(dragStartX_ + dx, dragStartY_ + dy);
+        wake();
+    });
+    drag->signal_drag_end().connect([this](double dx, double dy) {
+        controller_->pointerMove(dragStartX_ + dx, dragStartY_ + dy);
+        controller_->endDrag();
+        wake();
+    });
+    drag->signal_cancel().connect([this](Gdk::EventSequence*) {
+        controller_->endDrag();
+        wake();
+    });
+    table_.add_controller(drag);
+
+    auto keys = Gtk::EventControllerKey::create();
+    keys->signal_key_pressed().connect(
+        [this](guint keyval, guint, Gdk::ModifierType state) {
+            const session::KeyPress press{
+                static_cast<char32_t>(gdk_keyval_to_unicode(keyval)),
+                (state & Gdk::ModifierType::CONTROL_MASK) != Gdk::ModifierType{},
+                (state & Gdk::ModifierType::META_MASK) != Gdk::ModifierType{}};
+            const bool handled = controller_->keyPress(press);
+            wake();
+            return handled;
+        },
+        false);
+    add_controller(keys);
+}
+
+void GameWindow::onTableResized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const double scale = std::min(2, std::max(1, table_.get_scale_factor()));
+    controller_->resize(width, height, scale);
+    if (!launched_) {
+        launched_ = true;
+        session::LaunchOptions launch;
+        launch.modeKey = options_.mode;
+        launch.seed = options_.seed;
+        controller_->launch(launch);
+    }
+    wake();
+}
+
+void GameWindow::onAction(std::string_view action) {
+    sound_.unlock();
+    sound_.play("ui");
+    if (action == "new") {
+        controller_->newGame();
+    } else if (action == "undo") {
+        controller_->undo();
+    } else if (action == "hint") {
+        controller_->hint();
+    } else if (action == "finish") {
+        controller_->finish();
+    }
+    // "game-menu" opens the in-game menu, which comes with the screens.
+    wake();
+}
+
+void GameWindow::frame(std::int64_t ms) {
+    controller_->frame(ms);
+    toasts_.sync(controller_->toasts().shown(), clock_.monotonicMs());
+}
+
+void GameWindow::wake() {
+    idleStep_.disconnect();
+    if (tickId_ != 0) return;
+    tickId_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+        frame(clock->get_frame_time() / 1000);
+        if (tableMoving_) return true;
+        tickId_ = 0;
+        sleep();
+        return false;
+    });
+}
+
+void GameWindow::sleep() {
+    idleStep_ = Glib::signal_timeout().connect(
+        [this] {
+            frame(clock_.monotonicMs());
+            if (!tableMoving_) return true;
+            // Returning false ends this timer; forget it before the frame clock takes over.
+            idleStep_ = {};
+            wake();
+            return false;
+        },
+        kIdleStepMs);
+}
+
+void GameWindow::storeRun() {
+    if (controller_) controller_->storeRun();
+}
+
+void GameWindow::logStartUp() {
+    firstPaint_.disconnect();
+    const double ms = static_cast<double>(g_get_monotonic_time() - processStartUs_) / 1000.0;
+    std::fprintf(stderr, "drelko: first frame on screen %.1f ms after start\n", ms);
+}
+
+}  // namespace drelko::host

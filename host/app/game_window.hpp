@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include <gtkmm.h>
+
+#include "host/app/host_screens.hpp"
+#include "host/app/options.hpp"
+#include "host/app/system_clock.hpp"
+#include "host/app/system_random.hpp"
+#include "host/app/table_adapter.hpp"
+#include "host/store/sqlite_store.hpp"
+#include "session/controller.hpp"
+#include "session/sound.hpp"
+#include "session/view/hud_view.hpp"
+#include "session/view/toast_view.hpp"
+#include "table/widget/table_widget.hpp"
+
+namespace drelko::host {
+
+// The one window: the layer stack over the table, the frame loop, and the window's events handed
+// to the controller.
+//
+// Frames run on the display's frame clock while anything moves or pulses; once the table holds
+// still they drop to a slow timer that only keeps the game clock, the automatic moves and the
+// toasts going, so an idle table costs next to no CPU. Any input wakes the frame clock again.
+class GameWindow : public Gtk::ApplicationWindow {
+  public:
+    static constexpr int kStartWidth = 1100;
+    static constexpr int kStartHeight = 800;
+    static constexpr int kMinWidth = 360;
+    static constexpr int kMinHeight = 520;
+    // The idle step: below the controller's longest frame step, so the game clock loses nothing.
+    static constexpr unsigned kIdleStepMs = 90;
+
+    GameWindow(const Options& options, std::int64_t processStartUs);
+    ~GameWindow() override;
+
+  private:
+    void buildLayers();
+    void connectInput();
+    void onTableResized(int width, int height);
+    void onAction(std::string_view action);
+    // Runs one frame at `ms` and chooses how the next one comes.
+    void frame(std::int64_t ms);
+    void wake();
+    void sleep();
+    void storeRun();
+    void logStartUp();
+
+    Options options_;
+    std::int64_t processStartUs_ = 0;
+
+    SqliteStore store_;
+    SystemClock clock_;
+    SystemRandom random_;
+    session::Sound sound_;
+
+    Gtk::Overlay layers_;
+    table::TableWidget table_;
+    session::view::HudView hud_;
+    session::view::ToastView toasts_;
+    // Layers of later screens and the hub, empty for now but in their places in the stack.
+    Gtk::Box screensLayer_;
+    Gtk::Box effects_;
+    Gtk::Box hubPanels_;
+    Gtk::Box hubToasts_;
+    Gtk::Box splash_;
+    Gtk::Box updateNotice_;
+
+    TableAdapter tableSurface_;
+    HostScreens screens_;
+    std::unique_ptr<session::Controller> controller_;
+
+    bool launched_ = false;
+    bool tableMoving_ = false;
+    guint tickId_ = 0;
+    // Both disconnected in the destructor.
+    sigc::connection idleStep_;
+    sigc::connection firstPaint_;
+    double dragStartX_ = 0;
+    double dragStartY_ = 0;
+};
+
+}  // namespace drelko::host

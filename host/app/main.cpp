@@ -1,0 +1,95 @@
+// drelko: the desktop program. Reads the options, registers the packaged typeface, opens the
+// window and runs the game until the window closes.
+#include <glib.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "host/app/fonts.hpp"
+#include "host/app/game_window.hpp"
+#include "host/app/options.hpp"
+#include "host/app/resources.hpp"
+
+#ifndef DRELKO_APP_ID
+#define DRELKO_APP_ID "com.kavoru.drelko"
+#endif
+
+namespace {
+
+// Under --debug, how long after the start each step of the start-up ended.
+void logStep(bool debug, std::int64_t startUs, const char* step) {
+    if (!debug) return;
+    std::fprintf(stderr, "drelko: %s after %.1f ms\n", step,
+                 static_cast<double>(g_get_monotonic_time() - startUs) / 1000.0);
+}
+
+void loadStyles() {
+    auto display = Gdk::Display::get_default();
+    for (const char* sheet : {"css/window.css", "css/game.css"}) {
+        auto provider = Gtk::CssProvider::create();
+        provider->load_from_resource(drelko::host::resourcePath(sheet));
+        Gtk::StyleContext::add_provider_for_display(display, provider,
+                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    Gtk::IconTheme::get_for_display(display)->add_resource_path(
+        drelko::host::resourcePath("icons"));
+    Gtk::Window::set_default_icon_name("drelko");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const std::int64_t startUs = g_get_monotonic_time();
+    const std::vector<std::string> args(argv, argv + argc);
+    const drelko::host::ParsedOptions parsed = drelko::host::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "drelko: %s\n%s", parsed.error.c_str(),
+                     drelko::host::usageText().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(drelko::host::usageText().c_str(), stdout);
+        return 0;
+    }
+
+    // Pango must know the typeface before the toolkit starts.
+    drelko::host::registerPackagedFonts(std::filesystem::path(g_get_user_cache_dir()) / "drelko" /
+                                        "fonts");
+
+    const bool debug = parsed.options.debug;
+    logStep(debug, startUs, "typeface registered");
+    if (!gtk_init_check()) {
+        std::fputs("drelko could not start\n", stderr);
+        return 1;
+    }
+    logStep(debug, startUs, "display opened");
+
+    auto app = Gtk::Application::create(DRELKO_APP_ID, Gio::Application::Flags::NON_UNIQUE);
+    std::unique_ptr<drelko::host::GameWindow> window;
+    app->signal_activate().connect([&] {
+        if (window) {
+            window->present();
+            return;
+        }
+        loadStyles();
+        logStep(debug, startUs, "styles loaded");
+        window = std::make_unique<drelko::host::GameWindow>(parsed.options, startUs);
+        logStep(debug, startUs, "window built");
+        app->add_window(*window);
+        window->present();
+        logStep(debug, startUs, "window shown");
+    });
+
+    // The toolkit sees only the arguments that are not ours.
+    std::vector<char*> rest;
+    for (const std::string& arg : parsed.options.rest)
+        rest.push_back(const_cast<char*>(arg.c_str()));
+    const int status = app->run(static_cast<int>(rest.size()), rest.data());
+    window.reset();
+    return status;
+}

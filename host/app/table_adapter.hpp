@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "session/table_surface.hpp"
+#include "table/widget/table_widget.hpp"
+
+namespace drelko::host {
+
+// The controller's view of the table, served by the table widget and its TableView.
+class TableAdapter final : public session::TableSurface {
+  public:
+    // `animating` receives, after every rendered frame, whether the table still moves.
+    TableAdapter(table::TableWidget& widget, std::function<void(bool)> animating)
+        : widget_(widget), animating_(std::move(animating)) {}
+
+    void setBands(double top, double bottom) override;
+    void layout(double width, double height, double scale) override;
+    void applyTheme(bool leftHand, const table::ThemeEntry& felt, std::string_view backId) override;
+    void setGame(std::shared_ptr<const engine::Game> game, bool resumed) override;
+    std::optional<table::HitResult> hit(double x, double y) const override;
+    int dropTarget(double x, double y) const override;
+    void startDrag(int pile, int at, double x, double y) override;
+    std::optional<table::DragState>& drag() override;
+    bool busy() const override;
+    void render(double dt) override;
+    void showHint(const engine::Hint& hint) override;
+    void nope(std::span<const int> ids) override;
+    void celebrate() override;
+
+  private:
+    table::TableWidget& widget_;
+    std::function<void(bool)> animating_;
+};
+
+}  // namespace drelko::host

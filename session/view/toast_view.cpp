@@ -1,0 +1,111 @@
+#include "session/view/toast_view.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace drelko::session::view {
+
+namespace {
+
+constexpr double kColumnShare = 0.92;
+constexpr int kColumnMaxWidth = 460;
+constexpr int kToastGap = 6;
+
+// The entrance is a transition towards the "in" style, so it may overshoot; a transition only
+// runs from a style the toast has already been drawn with. Hence the class goes on once a frame
+// later than the one the toast first ticked in.
+void enterNextFrame(Gtk::Label& label) {
+    label.add_tick_callback(
+        [&label, first = std::int64_t{-1}](const Glib::RefPtr<Gdk::FrameClock>& clock) mutable {
+            const std::int64_t frame = clock->get_frame_counter();
+            if (first < 0) first = frame;
+            if (frame == first) return true;
+            label.add_css_class("in");
+            return false;
+        });
+}
+
+}  // namespace
+
+ToastView::ToastView()
+    : column_(Gtk::Orientation::VERTICAL, kToastGap), cap_(kColumnShare, kColumnMaxWidth) {
+    column_.add_css_class("toasts");
+    column_.set_valign(Gtk::Align::END);
+    cap_.setChild(&column_);
+    cap_.set_can_target(false);
+    cap_.set_hexpand(true);
+    cap_.set_vexpand(true);
+}
+
+Gtk::Widget& ToastView::widget() {
+    return cap_;
+}
+
+bool ToastView::unchanged(std::span<const Toast> shown, std::int64_t nowMs) const {
+    if (shown.size() != shown_.size()) return false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].id != shown_[i].id) return false;
+        if (ToastColumn::isOut(shown[i], nowMs) != shown_[i].out) return false;
+    }
+    return true;
+}
+
+Gtk::Label* ToastView::makeToast(const Toast& toast) {
+    auto* label = Gtk::make_managed<Gtk::Label>(toast.text);
+    label->add_css_class("toast");
+    label->set_wrap(true);
+    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    label->set_justify(Gtk::Justification::CENTER);
+    label->set_can_target(false);
+    return label;
+}
+
+void ToastView::sync(std::span<const Toast> shown, std::int64_t nowMs) {
+    if (unchanged(shown, nowMs)) return;
+
+    std::erase_if(shown_, [&](const Shown& s) {
+        const bool listed =
+            std::any_of(shown.begin(), shown.end(), [&](const Toast& t) { return t.id == s.id; });
+        if (!listed) column_.remove(*s.label);
+        return !listed;
+    });
+
+    std::vector<Shown> next;
+    next.reserve(shown.size());
+    Gtk::Label* previous = nullptr;
+    for (const Toast& toast : shown) {
+        const auto known = std::find_if(shown_.begin(), shown_.end(),
+                                        [&](const Shown& s) { return s.id == toast.id; });
+        Shown entry;
+        if (known != shown_.end()) {
+            entry = *known;
+            if (previous != nullptr) {
+                column_.reorder_child_after(*entry.label, *previous);
+            } else {
+                column_.reorder_child_at_start(*entry.label);
+            }
+        } else {
+            entry = {toast.id, makeToast(toast), false};
+            if (previous != nullptr) {
+                column_.insert_child_after(*entry.label, *previous);
+            } else {
+                column_.prepend(*entry.label);
+            }
+            enterNextFrame(*entry.label);
+        }
+        const bool out = ToastColumn::isOut(toast, nowMs);
+        if (out != entry.out) {
+            if (out) {
+                entry.label->add_css_class("out");
+            } else {
+                entry.label->remove_css_class("out");
+            }
+            entry.out = out;
+        }
+        previous = entry.label;
+        next.push_back(entry);
+    }
+    shown_ = std::move(next);
+}
+
+}  // namespace drelko::session::view

@@ -1,0 +1,288 @@
+#include "table/widget/table_widget.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "table/felt_cache.hpp"
+#include "table/round_rect.hpp"
+#include "table/widget/texture.hpp"
+
+namespace drelko::table {
+
+namespace {
+
+graphene_rect_t rectOf(double x, double y, double w, double h) {
+    graphene_rect_t r;
+    graphene_rect_init(&r, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                       static_cast<float>(h));
+    return r;
+}
+
+GskRoundedRect roundedOf(double x, double y, double w, double h, double radius) {
+    const graphene_rect_t bounds = rectOf(x, y, w, h);
+    GskRoundedRect rounded;
+    gsk_rounded_rect_init_from_rect(&rounded, &bounds, static_cast<float>(radius));
+    return rounded;
+}
+
+GdkRGBA rgba(double r, double g, double b, double a) {
+    return GdkRGBA{static_cast<float>(r), static_cast<float>(g), static_cast<float>(b),
+                   static_cast<float>(a)};
+}
+
+GdkRGBA rgbOf(Rgb c) {
+    return rgba(c.r / 255.0, c.g / 255.0, c.b / 255.0, 1);
+}
+
+// A stroke of `width` centred on the rounded rectangle's outline, as a border node.
+void strokeRoundRect(GtkSnapshot* snapshot, const RoundRect& path, double width, GdkRGBA colour) {
+    const double half = width / 2;
+    const GskRoundedRect outline =
+        roundedOf(path.x - half, path.y - half, path.w + width, path.h + width, path.r + half);
+    const float widths[4] = {static_cast<float>(width), static_cast<float>(width),
+                             static_cast<float>(width), static_cast<float>(width)};
+    const GdkRGBA colours[4] = {colour, colour, colour, colour};
+    gtk_snapshot_append_border(snapshot, &outline, widths, colours);
+}
+
+void appendTexture(GtkSnapshot* snapshot, const Glib::RefPtr<Gdk::Texture>& texture, double x,
+                   double y, double w, double h) {
+    if (!texture || w <= 0 || h <= 0) return;
+    const graphene_rect_t bounds = rectOf(x, y, w, h);
+    gtk_snapshot_append_texture(snapshot, texture->gobj(), &bounds);
+}
+
+}  // namespace
+
+TableWidget::TableWidget(CardFonts fonts) : fonts_(std::move(fonts)) {
+    set_name("table");
+    set_hexpand(true);
+    set_vexpand(true);
+    set_focusable(false);
+}
+
+TableWidget::~TableWidget() {
+    feltSettle_.disconnect();
+}
+
+void TableWidget::layout(double width, double height, double scale) {
+    const bool resized = width != view_.W || height != view_.H;
+    view_.layout(width, height, scale);
+    if (resized && felt_) {
+        // Reuse the old felt stretched until the size holds still.
+        resizing_ = true;
+        feltSettle_.disconnect();
+        feltSettle_ = Glib::signal_timeout().connect(
+            [this] {
+                resizing_ = false;
+                markChanged();
+                return false;
+            },
+            kFeltSettleMs);
+    }
+    rebuildArt();
+    markChanged();
+}
+
+void TableWidget::applyTheme(bool leftHand, const ThemeEntry& felt, std::string_view backId) {
+    view_.leftHand = leftHand;
+    view_.tableTheme = felt;
+    view_.backId = std::string(backId);
+    view_.layout(view_.W, view_.H, view_.dpr);
+    rebuildArt();
+    markChanged();
+}
+
+void TableWidget::setGame(std::shared_ptr<const engine::Game> game, bool resumed) {
+    view_.setGame(std::move(game), resumed);
+    rebuildArt();
+    markChanged();
+}
+
+void TableWidget::rebuildArt() {
+    if (!view_.g) return;
+    dropSizedTextures();
+    const int oldW = art_.w;
+    const int oldH = art_.h;
+    const std::string oldBack = art_.backId;
+    cardArt(art_, view_.cw * view_.dpr, view_.ch * view_.dpr, view_.backId, looks_,
+            fonts_.bold ? &*fonts_.bold : nullptr);
+    if (art_.w != oldW || art_.h != oldH) {
+        for (int suit = 0; suit < 4; ++suit) {
+            for (int rank = 1; rank <= 13; ++rank) {
+                faces_[static_cast<std::size_t>(suit)][static_cast<std::size_t>(rank - 1)] =
+                    sharedTexture(faceImage(art_, suit, rank));
+            }
+        }
+        back_ = sharedTexture(art_.back.get());
+    } else if (art_.backId != oldBack) {
+        back_ = sharedTexture(art_.back.get());
+    }
+}
+
+void TableWidget::dropSizedTextures() {
+    const std::array<double, 3> key{double(view_.cw), double(view_.ch), view_.dpr};
+    if (key == sizedKey_) return;
+    sizedKey_ = key;
+    slots_ = {};
+    dealsLeft_.reset();
+}
+
+void TableWidget::markChanged() {
+    changed_ = true;
+    queue_draw();
+}
+
+bool TableWidget::advance(double dt) {
+    view_.animate(dt);
+
+    bool changed = std::exchange(changed_, false);
+    if (!view_.flies.empty() || view_.trail) {
+        cairo_surface_t* trail = view_.paintTrail(art_);
+        trail_ = copiedTexture(trail);
+        changed = true;
+    } else if (trail_) {
+        trail_.reset();
+        changed = true;
+    }
+
+    std::vector<DrawnCard> cards = view_.drawList();
+    if (cards != shown_) {
+        shown_ = std::move(cards);
+        changed = true;
+    }
+    const std::optional<DealsLeft> deals = view_.dealsLeft();
+    if (deals != shownDealsLeft_) {
+        shownDealsLeft_ = deals;
+        changed = true;
+    }
+    // The hint pulses while it lasts.
+    if (view_.hint) changed = true;
+    if (changed) queue_draw();
+
+    return changed || view_.hint || view_.shakeState || !view_.flies.empty() ||
+           (view_.drag && view_.drag->moved) || resizing_;
+}
+
+Gtk::SizeRequestMode TableWidget::get_request_mode_vfunc() const {
+    return Gtk::SizeRequestMode::CONSTANT_SIZE;
+}
+
+void TableWidget::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural,
+                                int& minimumBaseline, int& naturalBaseline) const {
+    minimum = 0;
+    natural = 0;
+    minimumBaseline = -1;
+    naturalBaseline = -1;
+}
+
+void TableWidget::size_allocate_vfunc(int width, int height, int) {
+    resized_.emit(width, height);
+}
+
+void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    GtkSnapshot* s = snapshot->gobj();
+    drawBackground(s);
+    if (!view_.g) return;
+    drawSlots(s);
+    if (const auto ring = view_.hintRing()) {
+        GdkRGBA accent = rgbOf(view_.tableTheme.accent);
+        gtk_snapshot_push_opacity(s, view_.hintOpacity());
+        strokeRoundRect(s, *ring, 3, accent);
+        gtk_snapshot_pop(s);
+    }
+    drawCards(s, view_.drawList());
+    drawDealsLeft(s);
+    if (trail_) appendTexture(s, trail_, 0, 0, view_.W, view_.H);
+}
+
+void TableWidget::drawBackground(GtkSnapshot* snapshot) {
+    const std::string key = feltKey(view_.W, view_.H, view_.dpr, view_.tableTheme);
+    if (key != feltKey_ && (!felt_ || !resizing_)) {
+        felt_ = sharedTexture(view_.background());
+        feltKey_ = key;
+    }
+    appendTexture(snapshot, felt_, 0, 0, view_.W, view_.H);
+}
+
+const Glib::RefPtr<Gdk::Texture>& TableWidget::slotTexture(SlotMark mark) {
+    auto& texture = slots_[static_cast<std::size_t>(mark)];
+    if (!texture) {
+        const Surface image =
+            paintSlot(mark, view_.cw, view_.ch, view_.dpr, fonts_.bold ? &*fonts_.bold : nullptr,
+                      fonts_.semiBold ? &*fonts_.semiBold : nullptr);
+        texture = sharedTexture(image.get());
+    }
+    return texture;
+}
+
+void TableWidget::drawSlots(GtkSnapshot* snapshot) {
+    const auto count = std::min(view_.slots.size(), view_.g->piles.size());
+    for (std::size_t p = 0; p < count; ++p) {
+        const Slot& slot = view_.slots[p];
+        appendTexture(snapshot, slotTexture(slotMark(*view_.g, static_cast<int>(p))), slot.x,
+                      slot.y, view_.cw, view_.ch);
+    }
+}
+
+void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>& cards) {
+    const double cw = view_.cw;
+    const double ch = view_.ch;
+    const double rr = cardRadius(cw);
+    const GdkRGBA accent = rgbOf(view_.tableTheme.accent);
+    const double pulse = view_.hintOpacity();
+
+    const auto shadow = [&](const DrawnCard& c, double dx, double dy, double alpha) {
+        const GdkRGBA colour = rgba(0, 0, 0, alpha);
+        if (c.x == c.baseX && c.w == cw) {
+            // The card covers its own outline, so an outset shadow (drawn only outside the
+            // outline) shows exactly what a filled shape beneath it would.
+            const GskRoundedRect outline = roundedOf(c.baseX, c.baseY, cw, ch, rr);
+            gtk_snapshot_append_outset_shadow(snapshot, &outline, &colour, static_cast<float>(dx),
+                                              static_cast<float>(dy), 0, 0);
+            return;
+        }
+        // A turning or shaken card leaves part of its place uncovered: fill the whole shape.
+        const GskRoundedRect shape = roundedOf(c.baseX + dx, c.baseY + dy, cw, ch, rr);
+        gtk_snapshot_push_rounded_clip(snapshot, &shape);
+        const graphene_rect_t bounds = shape.bounds;
+        gtk_snapshot_append_color(snapshot, &colour, &bounds);
+        gtk_snapshot_pop(snapshot);
+    };
+
+    for (const DrawnCard& c : cards) {
+        if (c.lift == Lift::Resting) {
+            shadow(c, 0.5, 1.5, 0.16);
+        } else {
+            shadow(c, 6, 10, 0.18);
+            shadow(c, 3, 5, 0.22);
+        }
+        const bool known = c.suit >= 0 && c.suit < 4 && c.rank >= 1 && c.rank <= 13;
+        const Glib::RefPtr<Gdk::Texture>& image =
+            c.face && known
+                ? faces_[static_cast<std::size_t>(c.suit)][static_cast<std::size_t>(c.rank - 1)]
+                : back_;
+        appendTexture(snapshot, image, c.x, c.y, c.w, c.h);
+        if (c.hinted) {
+            gtk_snapshot_push_opacity(snapshot, pulse);
+            strokeRoundRect(snapshot, RoundRect{c.baseX - 1, c.baseY - 1, cw + 2, ch + 2, rr}, 3,
+                            accent);
+            gtk_snapshot_pop(snapshot);
+        }
+    }
+}
+
+void TableWidget::drawDealsLeft(GtkSnapshot* snapshot) {
+    const std::optional<DealsLeft> deals = view_.dealsLeft();
+    if (!deals) return;
+    if (!dealsLeft_ || deals->count != dealsLeftKey_.count || deals->size != dealsLeftKey_.size) {
+        const Surface image = paintDealsLeft(deals->count, deals->size, view_.dpr,
+                                             fonts_.bold ? &*fonts_.bold : nullptr);
+        dealsLeft_ = sharedTexture(image.get());
+        dealsLeftKey_ = *deals;
+    }
+    const double side = 2.0 * deals->size;
+    appendTexture(snapshot, dealsLeft_, deals->x - side / 2, deals->y - side / 2, side, side);
+}
+
+}  // namespace drelko::table

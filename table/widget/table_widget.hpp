@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtkmm.h>
+
+#include "table/card_art.hpp"
+#include "table/font.hpp"
+#include "table/look_backs.hpp"
+#include "table/slot_art.hpp"
+#include "table/table_view.hpp"
+
+namespace drelko::table {
+
+// The card typeface at the two weights the table paints with.
+struct CardFonts {
+    std::optional<CardFont> bold;      // 700: indices, pips' letters, slot letters, deal counts
+    std::optional<CardFont> semiBold;  // 600: the free cells' label
+};
+
+// The widget the table is drawn in. Each frame `advance` moves the TableView's animations on and
+// queues a redraw only when the picture changed; `snapshot` then lays the frame out as render
+// nodes from cached textures (felt, slots, faces, backs, counts), so nothing is painted per frame
+// but the cascade's trail while it runs.
+class TableWidget : public Gtk::Widget {
+  public:
+    // How long the window's size must hold still before the felt is painted for it; meanwhile
+    // the previous felt is stretched over the window.
+    static constexpr unsigned kFeltSettleMs = 150;
+
+    explicit TableWidget(CardFonts fonts);
+    ~TableWidget() override;
+    TableWidget(const TableWidget&) = delete;
+    TableWidget& operator=(const TableWidget&) = delete;
+
+    TableView& view() { return view_; }
+    const TableView& view() const { return view_; }
+    LookBacks& lookBacks() { return looks_; }
+
+    // Window size in logical pixels and device pixels per logical pixel.
+    void layout(double width, double height, double scale);
+    void applyTheme(bool leftHand, const ThemeEntry& felt, std::string_view backId);
+    void setGame(std::shared_ptr<const engine::Game> game, bool resumed);
+
+    // One frame of dt seconds. Returns whether anything still moves or pulses, that is whether
+    // the next display refresh will need a frame too.
+    bool advance(double dt);
+
+    // Called with the new logical size whenever the widget is given one.
+    sigc::signal<void(int, int)>& signalResized() { return resized_; }
+
+    // The size the last frame was laid out for, device pixels; for tests and benchmarks.
+    int cardImageWidth() const { return art_.w; }
+
+  protected:
+    Gtk::SizeRequestMode get_request_mode_vfunc() const override;
+    void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
+                       int& minimumBaseline, int& naturalBaseline) const override;
+    void size_allocate_vfunc(int width, int height, int baseline) override;
+    void snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) override;
+
+  private:
+    void rebuildArt();
+    void drawBackground(GtkSnapshot* snapshot);
+    void drawSlots(GtkSnapshot* snapshot);
+    void drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>& cards);
+    void drawDealsLeft(GtkSnapshot* snapshot);
+    const Glib::RefPtr<Gdk::Texture>& slotTexture(SlotMark mark);
+    void markChanged();
+    // Forgets the slot and count images when the card size or scale changed.
+    void dropSizedTextures();
+
+    TableView view_;
+    CardFonts fonts_;
+    LookBacks looks_;
+    CardArt art_;
+
+    // Textures of the card art, uploaded when the art was repainted.
+    std::array<std::array<Glib::RefPtr<Gdk::Texture>, 13>, 4> faces_;
+    Glib::RefPtr<Gdk::Texture> back_;
+    // Slot images for the current card size, by mark.
+    std::array<Glib::RefPtr<Gdk::Texture>, 5> slots_;
+    std::array<double, 3> sizedKey_{};  // cw, ch, dpr they were painted for
+    // The count under Spider's stock and what it was painted for.
+    Glib::RefPtr<Gdk::Texture> dealsLeft_;
+    DealsLeft dealsLeftKey_;
+    Glib::RefPtr<Gdk::Texture> felt_;
+    std::string feltKey_;
+    bool resizing_ = false;
+    sigc::connection feltSettle_;  // disconnected in the destructor
+    Glib::RefPtr<Gdk::Texture> trail_;
+
+    // What the last frame showed, to tell whether the next one differs.
+    std::vector<DrawnCard> shown_;
+    std::optional<DealsLeft> shownDealsLeft_;
+    bool changed_ = true;
+    sigc::signal<void(int, int)> resized_;
+};
+
+}  // namespace drelko::table
