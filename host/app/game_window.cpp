@@ -148,8 +148,14 @@ void GameWindow::connectInput() {
 
 void GameWindow::onTableResized(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    // Device pixels per logical pixel, capped at 2: sharper art would cost memory and time
+    // nobody can see.
     const double scale = std::min(2, std::max(1, table_.get_scale_factor()));
     controller_->resize(width, height, scale);
+    if (options_.debug) {
+        std::fprintf(stderr, "drelko: table %dx%d at scale %g (display scale %d)\n", width, height,
+                     scale, table_.get_scale_factor());
+    }
     if (!launched_) {
         launched_ = true;
         session::LaunchOptions launch;

@@ -293,4 +293,30 @@ TEST_F(WindowE2E, DrawAndDragAreStoredAndDrawn) {
     program.stop();
 }
 
+TEST(WindowStart, WithoutADisplayTheProgramSaysSoAndFails) {
+    const std::string bin = envOr("DRELKO_BIN", "");
+    if (bin.empty()) GTEST_SKIP() << "needs DRELKO_BIN (run through CTest)";
+    drelko::testing::TempFolder data;
+    const Shell run = shell("{ env -u DISPLAY -u WAYLAND_DISPLAY '" + bin + "' --data-dir '" +
+                            data.path().string() + "' 2>&1; }");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("drelko could not start"), std::string::npos) << run.out;
+}
+
+TEST_F(WindowE2E, DisplayScaleThreeDrawsAtTwo) {
+    const std::string log = (data_.path() / "scale.log").string();
+    setenv("GDK_SCALE", "3", 1);
+    Program program(
+        {bin_, "--debug", "--mode", "freecell", "--seed", "1", "--data-dir", data_.path().string()},
+        log);
+    unsetenv("GDK_SCALE");
+    ASSERT_TRUE(waitForWindow(program));
+    std::string text;
+    for (int i = 0; i < 100 && text.find("at scale") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(100ms);
+        text = shell("cat '" + log + "'").out;
+    }
+    EXPECT_NE(text.find("at scale 2 (display scale 3)"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -127,6 +127,16 @@ TEST(Animate, TurningCardIsSqueezedToNothingAtHalfTurn) {
     EXPECT_NEAR(v.up, 0.45 + 0.55 * 0.45, 1e-12);
     view.animate(0.2);
     EXPECT_EQ(v.up, 1) << "a long frame finishes the turn";
+
+    // At 60 frames a second a turn ends exactly, in under a second, rather than creeping on.
+    v.up = 0;
+    int frames = 0;
+    while (v.up != 1 && frames < 600) {
+        view.animate(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_LT(frames, 60);
+    EXPECT_EQ(v.up, 1);
 }
 
 TEST(Animate, HeldAboveGlidingAboveRestingInWalkOrder) {
