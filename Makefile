@@ -20,8 +20,11 @@ run: build-release
 test: build-debug
 	ctest --preset debug -j $(JOBS)
 
+# The frame benchmark needs a display; without one it runs on a virtual one.
 bench: build-release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in build/release/bench/bench_*; do echo "== $$b"; \
+	    if [ "$${b##*/}" = bench_frame ] && [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; done
+	./scripts/measure-window build/release/host/app/drelko
 
 format:
 	find engine platform table session hub host tools tests bench -name '*.[ch]pp' | xargs clang-format -i
