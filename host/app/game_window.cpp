@@ -65,8 +65,10 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     signal_hide().connect([this] { storeRun(); });
     signal_realize().connect([this] {
         if (auto toplevel = std::dynamic_pointer_cast<Gdk::Toplevel>(get_surface())) {
-            toplevel->property_state().signal_changed().connect([this, toplevel] {
-                if ((toplevel->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
+            // The surface owns the signal, so the handler holds no reference to it.
+            Gdk::Toplevel* surface = toplevel.get();
+            surface->property_state().signal_changed().connect([this, surface] {
+                if ((surface->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
                     Gdk::Toplevel::State{}) {
                     storeRun();
                 }

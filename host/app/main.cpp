@@ -13,6 +13,7 @@
 #include "host/app/fonts.hpp"
 #include "host/app/game_window.hpp"
 #include "host/app/options.hpp"
+#include "host/app/renderer_choice.hpp"
 #include "host/app/resources.hpp"
 
 #ifndef DRELKO_APP_ID
@@ -68,6 +69,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     logStep(debug, startUs, "display opened");
+    const std::string glRenderer = drelko::host::chooseRenderer();
+    if (debug) {
+        const char* chosen = g_getenv("GSK_RENDERER");
+        std::fprintf(stderr, "drelko: OpenGL \"%s\", drawing with %s\n", glRenderer.c_str(),
+                     chosen ? chosen : "the toolkit's default renderer");
+    }
 
     auto app = Gtk::Application::create(DRELKO_APP_ID, Gio::Application::Flags::NON_UNIQUE);
     std::unique_ptr<drelko::host::GameWindow> window;

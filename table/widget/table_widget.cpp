@@ -177,6 +177,11 @@ void TableWidget::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natura
 }
 
 void TableWidget::size_allocate_vfunc(int width, int height, int) {
+    // The overlay gives the table its size again whenever anything above it changes size (a
+    // figure of the heads-up display, a toast); only a new size is news.
+    if (width == allocatedWidth_ && height == allocatedHeight_) return;
+    allocatedWidth_ = width;
+    allocatedHeight_ = height;
     resized_.emit(width, height);
 }
 
@@ -199,10 +204,32 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {
     const std::string key = feltKey(view_.W, view_.H, view_.dpr, view_.tableTheme);
     if (key != feltKey_ && (!felt_ || !resizing_)) {
-        felt_ = sharedTexture(view_.background());
+        cairo_surface_t* image = view_.background();
+        felt_ = sharedTexture(image);
+        feltImage_.reset(cairo_surface_reference(image));
         feltKey_ = key;
     }
+    if (!feltImage_) return;
+    if (drawnWithCairo()) {
+        // The Cairo renderer copies a texture's pixels out every time it draws it, even to
+        // repaint the clock's corner; a Cairo node paints straight from the felt's image, and
+        // only where the window changed.
+        const graphene_rect_t bounds = rectOf(0, 0, view_.W, view_.H);
+        cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
+        cairo_scale(cr, view_.W / cairo_image_surface_get_width(feltImage_.get()),
+                    view_.H / cairo_image_surface_get_height(feltImage_.get()));
+        cairo_set_source_surface(cr, feltImage_.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return;
+    }
     appendTexture(snapshot, felt_, 0, 0, view_.W, view_.H);
+}
+
+bool TableWidget::drawnWithCairo() {
+    GtkNative* native = gtk_widget_get_native(gobj());
+    GskRenderer* renderer = native != nullptr ? gtk_native_get_renderer(native) : nullptr;
+    return renderer != nullptr && GSK_IS_CAIRO_RENDERER(renderer);
 }
 
 const Glib::RefPtr<Gdk::Texture>& TableWidget::slotTexture(SlotMark mark) {

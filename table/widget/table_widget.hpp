@@ -67,6 +67,8 @@ class TableWidget : public Gtk::Widget {
   private:
     void rebuildArt();
     void drawBackground(GtkSnapshot* snapshot);
+    // Whether the window is drawn by the toolkit's Cairo renderer (no graphics card).
+    bool drawnWithCairo();
     void drawSlots(GtkSnapshot* snapshot);
     void drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>& cards);
     void drawDealsLeft(GtkSnapshot* snapshot);
@@ -90,6 +92,7 @@ class TableWidget : public Gtk::Widget {
     Glib::RefPtr<Gdk::Texture> dealsLeft_;
     DealsLeft dealsLeftKey_;
     Glib::RefPtr<Gdk::Texture> felt_;
+    Surface feltImage_;  // the image under felt_
     std::string feltKey_;
     bool resizing_ = false;
     sigc::connection feltSettle_;  // disconnected in the destructor
@@ -99,6 +102,8 @@ class TableWidget : public Gtk::Widget {
     std::vector<DrawnCard> shown_;
     std::optional<DealsLeft> shownDealsLeft_;
     bool changed_ = true;
+    int allocatedWidth_ = -1;
+    int allocatedHeight_ = -1;
     sigc::signal<void(int, int)> resized_;
 };
 

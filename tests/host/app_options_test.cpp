@@ -4,6 +4,7 @@
 #include "host/app/host_screens.hpp"
 #include "host/app/open_url.hpp"
 #include "host/app/options.hpp"
+#include "host/app/renderer_choice.hpp"
 
 namespace drelko::host {
 namespace {
@@ -73,6 +74,22 @@ TEST(HostScreens, HudTitleNamesTheModeOrTheDailyDeal) {
     engine::Game daily(engine::Family::Klondike, 1, 9);
     daily.daily = "2026-12-15";
     EXPECT_EQ(hudTitle(daily, "daily"), "Daily deal");
+}
+
+TEST(RendererChoice, TellsCpuRasterizersFromGraphicsCards) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"GDI Generic", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(isSoftwareRenderer(name), software) << name;
 }
 
 }  // namespace
