@@ -1,6 +1,9 @@
 #include "host/app/game_window.hpp"
 
 #include <glib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -85,6 +88,7 @@ GameWindow::~GameWindow() {
     if (tickId_ != 0) remove_tick_callback(tickId_);
     idleStep_.disconnect();
     firstPaint_.disconnect();
+    trimMemory_.disconnect();
 }
 
 void GameWindow::buildLayers() {
@@ -165,7 +169,23 @@ void GameWindow::onTableResized(int width, int height) {
         launch.seed = options_.seed;
         controller_->launch(launch);
     }
+    releaseMemoryLater();
     wake();
+}
+
+void GameWindow::releaseMemoryLater() {
+#ifdef __GLIBC__
+    // A new size repaints the felt and the cards and frees the old images; once the size has
+    // held still for a while, the allocator is asked to give the freed pages back, or a window
+    // that was once large keeps its peak footprint for the rest of the game.
+    trimMemory_.disconnect();
+    trimMemory_ = Glib::signal_timeout().connect(
+        [] {
+            malloc_trim(0);
+            return false;
+        },
+        kTrimDelayMs);
+#endif
 }
 
 void GameWindow::onAction(std::string_view action) {

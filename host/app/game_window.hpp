@@ -34,6 +34,8 @@ class GameWindow : public Gtk::ApplicationWindow {
     static constexpr int kMinHeight = 520;
     // The idle step: below the controller's longest frame step, so the game clock loses nothing.
     static constexpr unsigned kIdleStepMs = 90;
+    // How long the size must hold still before freed memory is handed back.
+    static constexpr unsigned kTrimDelayMs = 1000;
 
     GameWindow(const Options& options, std::int64_t processStartUs);
     ~GameWindow() override;
@@ -48,6 +50,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     void wake();
     void sleep();
     void storeRun();
+    void releaseMemoryLater();
     void logStartUp();
 
     Options options_;
@@ -77,9 +80,10 @@ class GameWindow : public Gtk::ApplicationWindow {
     bool launched_ = false;
     bool tableMoving_ = false;
     guint tickId_ = 0;
-    // Both disconnected in the destructor.
+    // All disconnected in the destructor.
     sigc::connection idleStep_;
     sigc::connection firstPaint_;
+    sigc::connection trimMemory_;
     double dragStartX_ = 0;
     double dragStartY_ = 0;
 };

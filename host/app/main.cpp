@@ -64,15 +64,17 @@ int main(int argc, char* argv[]) {
 
     const bool debug = parsed.options.debug;
     logStep(debug, startUs, "typeface registered");
+    std::string openGl = drelko::host::chooseRendererBeforeStart();
+    logStep(debug, startUs, "renderer chosen");
     if (!gtk_init_check()) {
         std::fputs("drelko could not start\n", stderr);
         return 1;
     }
     logStep(debug, startUs, "display opened");
-    const std::string glRenderer = drelko::host::chooseRenderer();
+    if (openGl.empty()) openGl = drelko::host::chooseRendererAfterStart();
     if (debug) {
         const char* chosen = g_getenv("GSK_RENDERER");
-        std::fprintf(stderr, "drelko: OpenGL \"%s\", drawing with %s\n", glRenderer.c_str(),
+        std::fprintf(stderr, "drelko: OpenGL \"%s\", drawing with %s\n", openGl.c_str(),
                      chosen ? chosen : "the toolkit's default renderer");
     }
 

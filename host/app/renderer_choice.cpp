@@ -3,6 +3,11 @@
 #include <epoxy/gl.h>
 #include <gtk/gtk.h>
 
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/x11/gdkx.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -19,8 +24,44 @@ bool isSoftwareRenderer(std::string_view glRenderer) {
         kSoftware, [&](std::string_view s) { return name.find(s) != std::string::npos; });
 }
 
-std::string chooseRenderer() {
-    if (g_getenv("GSK_RENDERER") != nullptr) return "";
+namespace {
+
+bool rendererChosen() {
+    return g_getenv("GSK_RENDERER") != nullptr;
+}
+
+// Whether the toolkit will talk to an X server (no Wayland compositor is offered, or X11 was
+// asked for) and that server offers no direct rendering.
+bool xServerWithoutDirectRendering() {
+#ifdef GDK_WINDOWING_X11
+    const char* backend = g_getenv("GDK_BACKEND");
+    const bool wayland = g_getenv("WAYLAND_DISPLAY") != nullptr;
+    if (backend != nullptr ? std::string_view(backend) != "x11" : wayland) return false;
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return false;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    const bool direct = XQueryExtension(x, "DRI3", &opcode, &event, &error) ||
+                        XQueryExtension(x, "DRI2", &opcode, &event, &error);
+    XCloseDisplay(x);
+    return !direct;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+std::string chooseRendererBeforeStart() {
+    if (rendererChosen() || !xServerWithoutDirectRendering()) return "";
+    g_setenv("GSK_RENDERER", "cairo", FALSE);
+    if (g_getenv("GDK_DEBUG") == nullptr) g_setenv("GDK_DEBUG", "gl-disable", FALSE);
+    return "left out: the X server offers no direct rendering";
+}
+
+std::string chooseRendererAfterStart() {
+    if (rendererChosen()) return "";
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr) return "";
     GError* error = nullptr;

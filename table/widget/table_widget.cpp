@@ -5,7 +5,7 @@
 
 #include "table/felt_cache.hpp"
 #include "table/round_rect.hpp"
-#include "table/widget/texture.hpp"
+#include "table/widget/drawn_image.hpp"
 
 namespace drelko::table {
 
@@ -43,13 +43,6 @@ void strokeRoundRect(GtkSnapshot* snapshot, const RoundRect& path, double width,
                              static_cast<float>(width), static_cast<float>(width)};
     const GdkRGBA colours[4] = {colour, colour, colour, colour};
     gtk_snapshot_append_border(snapshot, &outline, widths, colours);
-}
-
-void appendTexture(GtkSnapshot* snapshot, const Glib::RefPtr<Gdk::Texture>& texture, double x,
-                   double y, double w, double h) {
-    if (!texture || w <= 0 || h <= 0) return;
-    const graphene_rect_t bounds = rectOf(x, y, w, h);
-    gtk_snapshot_append_texture(snapshot, texture->gobj(), &bounds);
 }
 
 }  // namespace
@@ -111,12 +104,12 @@ void TableWidget::rebuildArt() {
         for (int suit = 0; suit < 4; ++suit) {
             for (int rank = 1; rank <= 13; ++rank) {
                 faces_[static_cast<std::size_t>(suit)][static_cast<std::size_t>(rank - 1)] =
-                    sharedTexture(faceImage(art_, suit, rank));
+                    sharedImage(faceImage(art_, suit, rank));
             }
         }
-        back_ = sharedTexture(art_.back.get());
+        back_ = sharedImage(art_.back.get());
     } else if (art_.backId != oldBack) {
-        back_ = sharedTexture(art_.back.get());
+        back_ = sharedImage(art_.back.get());
     }
 }
 
@@ -125,7 +118,7 @@ void TableWidget::dropSizedTextures() {
     if (key == sizedKey_) return;
     sizedKey_ = key;
     slots_ = {};
-    dealsLeft_.reset();
+    dealsLeft_ = {};
 }
 
 void TableWidget::markChanged() {
@@ -139,10 +132,10 @@ bool TableWidget::advance(double dt) {
     bool changed = std::exchange(changed_, false);
     if (!view_.flies.empty() || view_.trail) {
         cairo_surface_t* trail = view_.paintTrail(art_);
-        trail_ = copiedTexture(trail);
+        trail_ = liveImage(trail, !drawnWithCairo());
         changed = true;
     } else if (trail_) {
-        trail_.reset();
+        trail_ = {};
         changed = true;
     }
 
@@ -187,6 +180,7 @@ void TableWidget::size_allocate_vfunc(int width, int height, int) {
 
 void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GtkSnapshot* s = snapshot->gobj();
+    cairo_ = drawnWithCairo();
     drawBackground(s);
     if (!view_.g) return;
     drawSlots(s);
@@ -198,32 +192,17 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     }
     drawCards(s, view_.drawList());
     drawDealsLeft(s);
-    if (trail_) appendTexture(s, trail_, 0, 0, view_.W, view_.H);
+    appendImage(s, trail_, cairo_, 0, 0, view_.W, view_.H);
 }
 
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {
     const std::string key = feltKey(view_.W, view_.H, view_.dpr, view_.tableTheme);
     if (key != feltKey_ && (!felt_ || !resizing_)) {
-        cairo_surface_t* image = view_.background();
-        felt_ = sharedTexture(image);
-        feltImage_.reset(cairo_surface_reference(image));
+        felt_ = sharedImage(view_.background());
         feltKey_ = key;
     }
-    if (!feltImage_) return;
-    if (drawnWithCairo()) {
-        // The Cairo renderer copies a texture's pixels out every time it draws it, even to
-        // repaint the clock's corner; a Cairo node paints straight from the felt's image, and
-        // only where the window changed.
-        const graphene_rect_t bounds = rectOf(0, 0, view_.W, view_.H);
-        cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
-        cairo_scale(cr, view_.W / cairo_image_surface_get_width(feltImage_.get()),
-                    view_.H / cairo_image_surface_get_height(feltImage_.get()));
-        cairo_set_source_surface(cr, feltImage_.get(), 0, 0);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        return;
-    }
-    appendTexture(snapshot, felt_, 0, 0, view_.W, view_.H);
+    // While the window is being resized the old felt is stretched over it.
+    appendImage(snapshot, felt_, cairo_, 0, 0, view_.W, view_.H);
 }
 
 bool TableWidget::drawnWithCairo() {
@@ -232,23 +211,23 @@ bool TableWidget::drawnWithCairo() {
     return renderer != nullptr && GSK_IS_CAIRO_RENDERER(renderer);
 }
 
-const Glib::RefPtr<Gdk::Texture>& TableWidget::slotTexture(SlotMark mark) {
-    auto& texture = slots_[static_cast<std::size_t>(mark)];
-    if (!texture) {
+const DrawnImage& TableWidget::slotImage(SlotMark mark) {
+    DrawnImage& drawn = slots_[static_cast<std::size_t>(mark)];
+    if (!drawn) {
         const Surface image =
             paintSlot(mark, view_.cw, view_.ch, view_.dpr, fonts_.bold ? &*fonts_.bold : nullptr,
                       fonts_.semiBold ? &*fonts_.semiBold : nullptr);
-        texture = sharedTexture(image.get());
+        drawn = sharedImage(image.get());
     }
-    return texture;
+    return drawn;
 }
 
 void TableWidget::drawSlots(GtkSnapshot* snapshot) {
     const auto count = std::min(view_.slots.size(), view_.g->piles.size());
     for (std::size_t p = 0; p < count; ++p) {
         const Slot& slot = view_.slots[p];
-        appendTexture(snapshot, slotTexture(slotMark(*view_.g, static_cast<int>(p))), slot.x,
-                      slot.y, view_.cw, view_.ch);
+        appendImage(snapshot, slotImage(slotMark(*view_.g, static_cast<int>(p))), cairo_, slot.x,
+                    slot.y, view_.cw, view_.ch);
     }
 }
 
@@ -285,11 +264,11 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
             shadow(c, 3, 5, 0.22);
         }
         const bool known = c.suit >= 0 && c.suit < 4 && c.rank >= 1 && c.rank <= 13;
-        const Glib::RefPtr<Gdk::Texture>& image =
+        const DrawnImage& image =
             c.face && known
                 ? faces_[static_cast<std::size_t>(c.suit)][static_cast<std::size_t>(c.rank - 1)]
                 : back_;
-        appendTexture(snapshot, image, c.x, c.y, c.w, c.h);
+        appendImage(snapshot, image, cairo_, c.x, c.y, c.w, c.h);
         if (c.hinted) {
             gtk_snapshot_push_opacity(snapshot, pulse);
             strokeRoundRect(snapshot, RoundRect{c.baseX - 1, c.baseY - 1, cw + 2, ch + 2, rr}, 3,
@@ -305,11 +284,11 @@ void TableWidget::drawDealsLeft(GtkSnapshot* snapshot) {
     if (!dealsLeft_ || deals->count != dealsLeftKey_.count || deals->size != dealsLeftKey_.size) {
         const Surface image = paintDealsLeft(deals->count, deals->size, view_.dpr,
                                              fonts_.bold ? &*fonts_.bold : nullptr);
-        dealsLeft_ = sharedTexture(image.get());
+        dealsLeft_ = sharedImage(image.get());
         dealsLeftKey_ = *deals;
     }
     const double side = 2.0 * deals->size;
-    appendTexture(snapshot, dealsLeft_, deals->x - side / 2, deals->y - side / 2, side, side);
+    appendImage(snapshot, dealsLeft_, cairo_, deals->x - side / 2, deals->y - side / 2, side, side);
 }
 
 }  // namespace drelko::table

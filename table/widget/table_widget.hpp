@@ -14,6 +14,7 @@
 #include "table/look_backs.hpp"
 #include "table/slot_art.hpp"
 #include "table/table_view.hpp"
+#include "table/widget/drawn_image.hpp"
 
 namespace drelko::table {
 
@@ -72,7 +73,7 @@ class TableWidget : public Gtk::Widget {
     void drawSlots(GtkSnapshot* snapshot);
     void drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>& cards);
     void drawDealsLeft(GtkSnapshot* snapshot);
-    const Glib::RefPtr<Gdk::Texture>& slotTexture(SlotMark mark);
+    const DrawnImage& slotImage(SlotMark mark);
     void markChanged();
     // Forgets the slot and count images when the card size or scale changed.
     void dropSizedTextures();
@@ -82,21 +83,22 @@ class TableWidget : public Gtk::Widget {
     LookBacks looks_;
     CardArt art_;
 
-    // Textures of the card art, uploaded when the art was repainted.
-    std::array<std::array<Glib::RefPtr<Gdk::Texture>, 13>, 4> faces_;
-    Glib::RefPtr<Gdk::Texture> back_;
+    // The card art as the renderer takes it, made again when the art was repainted.
+    std::array<std::array<DrawnImage, 13>, 4> faces_;
+    DrawnImage back_;
     // Slot images for the current card size, by mark.
-    std::array<Glib::RefPtr<Gdk::Texture>, 5> slots_;
+    std::array<DrawnImage, 5> slots_;
     std::array<double, 3> sizedKey_{};  // cw, ch, dpr they were painted for
     // The count under Spider's stock and what it was painted for.
-    Glib::RefPtr<Gdk::Texture> dealsLeft_;
+    DrawnImage dealsLeft_;
     DealsLeft dealsLeftKey_;
-    Glib::RefPtr<Gdk::Texture> felt_;
-    Surface feltImage_;  // the image under felt_
+    DrawnImage felt_;
     std::string feltKey_;
     bool resizing_ = false;
     sigc::connection feltSettle_;  // disconnected in the destructor
-    Glib::RefPtr<Gdk::Texture> trail_;
+    DrawnImage trail_;
+    // Whether the frame being drawn goes to the Cairo renderer.
+    bool cairo_ = false;
 
     // What the last frame showed, to tell whether the next one differs.
     std::vector<DrawnCard> shown_;

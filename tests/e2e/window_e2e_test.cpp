@@ -197,7 +197,23 @@ bool isCardFace(Capture::Rgb c) {
     return c.r > 225 && c.g > 225 && c.b > 210;
 }
 
-TEST_F(WindowE2E, DrawAndDragAreStoredAndDrawn) {
+// Played once with the renderer the program picks for this machine (Cairo, without a graphics
+// card) and once with the OpenGL one forced, so both drawing paths are looked at.
+class WindowRenderers : public WindowE2E, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        WindowE2E::SetUp();
+        if (*GetParam() != '\0') setenv("GSK_RENDERER", GetParam(), 1);
+    }
+    void TearDown() override { unsetenv("GSK_RENDERER"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderer, WindowRenderers, ::testing::Values("", "gl"),
+                         [](const auto& param) {
+                             return std::string(*param.param ? param.param : "chosen");
+                         });
+
+TEST_P(WindowRenderers, DrawAndDragAreStoredAndDrawn) {
     const json layout = cli("layout klondike1 1100 800");
     const json deal = cli("deal klondike1 4");
     ASSERT_TRUE(layout.is_object() && deal.is_object());
