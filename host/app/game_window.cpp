@@ -71,10 +71,9 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             // The surface owns the signal, so the handler holds no reference to it.
             Gdk::Toplevel* surface = toplevel.get();
             surface->property_state().signal_changed().connect([this, surface] {
-                if ((surface->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
-                    Gdk::Toplevel::State{}) {
-                    storeRun();
-                }
+                minimised_ = (surface->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
+                             Gdk::Toplevel::State{};
+                if (minimised_) storeRun();
             });
         }
         if (options_.debug) {
@@ -224,6 +223,9 @@ void GameWindow::wake() {
 void GameWindow::sleep() {
     idleStep_ = Glib::signal_timeout().connect(
         [this] {
+            // Like the display's frames, these stop while nobody can see the table: the game
+            // clock does not run behind a minimised or hidden window.
+            if (minimised_ || !is_visible()) return true;
             frame(clock_.monotonicMs());
             if (!tableMoving_) return true;
             // Returning false ends this timer; forget it before the frame clock takes over.

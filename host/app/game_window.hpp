@@ -79,6 +79,7 @@ class GameWindow : public Gtk::ApplicationWindow {
 
     bool launched_ = false;
     bool tableMoving_ = false;
+    bool minimised_ = false;
     guint tickId_ = 0;
     // All disconnected in the destructor.
     sigc::connection idleStep_;
