@@ -4,7 +4,6 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -24,14 +23,8 @@ std::string fontResource(std::string_view file) {
 }
 
 bool sameContent(const std::filesystem::path& file, const std::vector<std::byte>& bytes) {
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) != bytes.size() || error) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> existing((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return existing.size() == bytes.size() &&
-           std::equal(existing.begin(), existing.end(), bytes.begin(),
-                      [](char a, std::byte b) { return static_cast<std::byte>(a) == b; });
+    const auto existing = table::readFontFile(file);
+    return existing && *existing == bytes;
 }
 
 // Writes the file through a temporary name, so a second copy of the game starting at the same

@@ -94,7 +94,7 @@ void TableWidget::setGame(std::shared_ptr<const engine::Game> game, bool resumed
 
 void TableWidget::rebuildArt() {
     if (!view_.g) return;
-    dropSizedTextures();
+    dropSizedImages();
     const int oldW = art_.w;
     const int oldH = art_.h;
     const std::string oldBack = art_.backId;
@@ -113,7 +113,7 @@ void TableWidget::rebuildArt() {
     }
 }
 
-void TableWidget::dropSizedTextures() {
+void TableWidget::dropSizedImages() {
     const std::array<double, 3> key{double(view_.cw), double(view_.ch), view_.dpr};
     if (key == sizedKey_) return;
     sizedKey_ = key;

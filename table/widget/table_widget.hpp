@@ -76,7 +76,7 @@ class TableWidget : public Gtk::Widget {
     const DrawnImage& slotImage(SlotMark mark);
     void markChanged();
     // Forgets the slot and count images when the card size or scale changed.
-    void dropSizedTextures();
+    void dropSizedImages();
 
     TableView view_;
     CardFonts fonts_;
