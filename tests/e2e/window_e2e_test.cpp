@@ -110,6 +110,17 @@ class Capture {
                 static_cast<int>(argb & 0xff)};
     }
 
+    // Whether rows [from, to) show more than one colour: a window the renderer has not drawn
+    // into yet is a single colour (the OpenGL renderer's first frame can take seconds here).
+    bool painted(int from, int to) const {
+        const std::string pixels = rows(from, to);
+        if (pixels.size() < 8) return false;
+        for (std::size_t i = 4; i + 4 <= pixels.size(); i += 4) {
+            if (pixels.compare(i, 4, pixels, 0, 4) != 0) return true;
+        }
+        return false;
+    }
+
     // The raw pixels of rows [from, to).
     std::string rows(int from, int to) const {
         const int stride = cairo_image_surface_get_stride(surface_);
@@ -152,15 +163,16 @@ class WindowE2E : public ::testing::Test {
         return png;
     }
 
-    // Captures until two captures a moment apart show the same table: the cards hold still.
-    // The bands of the heads-up display and the toasts are left out (the clock ticks there).
+    // Captures until two captures a moment apart show the same drawn table: the cards hold
+    // still. The bands of the heads-up display and the toasts are left out (the clock ticks
+    // there).
     std::string waitForStill(const std::string& window, const std::string& name) {
         std::string last;
         for (int i = 0; i < 60; ++i) {
             std::this_thread::sleep_for(500ms);
             const std::string png = capture(window, name);
             const Capture shot(png);
-            std::string pixels = shot.ok() ? shot.rows(60, 640) : "";
+            std::string pixels = shot.ok() && shot.painted(60, 640) ? shot.rows(60, 640) : "";
             if (!pixels.empty() && pixels == last) return png;
             last = std::move(pixels);
         }
@@ -238,13 +250,16 @@ TEST_P(WindowRenderers, DrawAndDragAreStoredAndDrawn) {
         ASSERT_TRUE(dealt.ok());
         ASSERT_EQ(dealt.width(), 1100);
         ASSERT_EQ(dealt.height(), 800);
-        EXPECT_TRUE(isFelt(dealt.at(550, 560))) << "felt below the columns";
-        EXPECT_TRUE(isFelt(dealt.at(1060, 400))) << "felt at the right edge";
+        EXPECT_TRUE(isFelt(dealt.at(550, 560))) << "felt below the columns: " << dealt.at(550, 560);
+        EXPECT_TRUE(isFelt(dealt.at(1060, 400)))
+            << "felt at the right edge: " << dealt.at(1060, 400);
         // The ten of clubs lies face up on the first column: plain card between its corners.
         const double x = slots[6]["x"];
         const double y = slots[6]["y"];
-        EXPECT_TRUE(isCardFace(dealt.at(x + cw / 2, y + 0.05 * ch))) << "card face at column 1";
-        EXPECT_TRUE(isCardFace(dealt.at(x + cw / 2, y + 0.95 * ch)));
+        EXPECT_TRUE(isCardFace(dealt.at(x + cw / 2, y + 0.05 * ch)))
+            << "card face at column 1: " << dealt.at(x + cw / 2, y + 0.05 * ch);
+        EXPECT_TRUE(isCardFace(dealt.at(x + cw / 2, y + 0.95 * ch)))
+            << dealt.at(x + cw / 2, y + 0.95 * ch);
         EXPECT_FALSE(isCardFace(dealt.at(x + cw / 2, y + ch + 30))) << "felt below the card";
     }
 
