@@ -1,14 +1,12 @@
 #include "host/app/game_window.hpp"
 
 #include <glib.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdio>
 
 #include "host/app/fonts.hpp"
+#include "host/app/memory_policy.hpp"
 #include "host/store/store_folder.hpp"
 
 namespace drelko::host {
@@ -173,18 +171,16 @@ void GameWindow::onTableResized(int width, int height) {
 }
 
 void GameWindow::releaseMemoryLater() {
-#ifdef __GLIBC__
     // A new size repaints the felt and the cards and frees the old images; once the size has
     // held still for a while, the allocator is asked to give the freed pages back, or a window
     // that was once large keeps its peak footprint for the rest of the game.
     trimMemory_.disconnect();
     trimMemory_ = Glib::signal_timeout().connect(
         [] {
-            malloc_trim(0);
+            releaseFreedMemory();
             return false;
         },
         kTrimDelayMs);
-#endif
 }
 
 void GameWindow::onAction(std::string_view action) {

@@ -12,6 +12,7 @@
 
 #include "host/app/fonts.hpp"
 #include "host/app/game_window.hpp"
+#include "host/app/memory_policy.hpp"
 #include "host/app/options.hpp"
 #include "host/app/renderer_choice.hpp"
 #include "host/app/resources.hpp"
@@ -46,6 +47,7 @@ void loadStyles() {
 
 int main(int argc, char* argv[]) {
     const std::int64_t startUs = g_get_monotonic_time();
+    drelko::host::returnLargeBlocksToSystem();
     const std::vector<std::string> args(argv, argv + argc);
     const drelko::host::ParsedOptions parsed = drelko::host::parseOptions(args);
     if (!parsed.error.empty()) {

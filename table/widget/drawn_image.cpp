@@ -1,5 +1,8 @@
 #include "table/widget/drawn_image.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace drelko::table {
 
 namespace {
@@ -19,13 +22,17 @@ DrawnImage liveImage(cairo_surface_t* surface, bool withTexture) {
 }
 
 void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double x,
-                 double y, double w, double h) {
+                 double y, double w, double h, CairoNodes* reuse) {
     if (!drawn || w <= 0 || h <= 0) return;
     graphene_rect_t bounds;
     graphene_rect_init(&bounds, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                        static_cast<float>(h));
     if (!cairoRenderer && drawn.texture) {
         gtk_snapshot_append_texture(snapshot, drawn.texture->gobj(), &bounds);
+        return;
+    }
+    if (reuse != nullptr) {
+        gtk_snapshot_append_node(snapshot, reuse->node(drawn.image.get(), bounds));
         return;
     }
     cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
@@ -35,6 +42,32 @@ void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRende
     cairo_set_source_surface(cr, drawn.image.get(), 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
+}
+
+void appendTiledImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double w,
+                      double h, double scale, CairoNodes& reuse) {
+    if (!cairoRenderer || !drawn || scale <= 0) {
+        appendImage(snapshot, drawn, cairoRenderer, 0, 0, w, h);
+        return;
+    }
+    constexpr int kTile = 512;
+    const int deviceW = static_cast<int>(std::lround(w * scale));
+    const int deviceH = static_cast<int>(std::lround(h * scale));
+    graphene_rect_t placed;
+    graphene_rect_init(&placed, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    // Tile edges fall on whole device pixels, so neighbouring tiles meet without a seam.
+    for (int top = 0; top < deviceH; top += kTile) {
+        for (int left = 0; left < deviceW; left += kTile) {
+            const int right = std::min(left + kTile, deviceW);
+            const int bottom = std::min(top + kTile, deviceH);
+            graphene_rect_t bounds;
+            graphene_rect_init(&bounds, static_cast<float>(left / scale),
+                               static_cast<float>(top / scale),
+                               static_cast<float>((right - left) / scale),
+                               static_cast<float>((bottom - top) / scale));
+            gtk_snapshot_append_node(snapshot, reuse.node(drawn.image.get(), placed, bounds));
+        }
+    }
 }
 
 }  // namespace drelko::table

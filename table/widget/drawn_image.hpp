@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "table/paint_handles.hpp"
+#include "table/widget/cairo_nodes.hpp"
 #include "table/widget/texture.hpp"
 
 namespace drelko::table {
@@ -24,8 +25,20 @@ DrawnImage sharedImage(cairo_surface_t* surface);
 // the image as it is now, and the texture, made only when `withTexture`, is a copy.
 DrawnImage liveImage(cairo_surface_t* surface, bool withTexture);
 
-// Draws the image stretched over the rectangle, logical pixels.
+// Draws the image stretched over the rectangle, logical pixels. For the Cairo renderer the node
+// comes from `reuse` when given (an image that is not drawn into again), else it is new.
 void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double x,
-                 double y, double w, double h);
+                 double y, double w, double h, CairoNodes* reuse = nullptr);
+
+}  // namespace drelko::table
+
+namespace drelko::table {
+
+// For a window-sized image, in logical pixels at `scale` device pixels each. The Cairo renderer
+// gets it in tiles of about 512 device pixels, so a frame that repaints a small part of the
+// window (a pulsing hint, a dragged card) replays and copies only the tiles there, not the whole
+// image.
+void appendTiledImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double w,
+                      double h, double scale, CairoNodes& reuse);
 
 }  // namespace drelko::table

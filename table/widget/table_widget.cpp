@@ -182,7 +182,10 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GtkSnapshot* s = snapshot->gobj();
     cairo_ = drawnWithCairo();
     drawBackground(s);
-    if (!view_.g) return;
+    if (!view_.g) {
+        cairoNodes_.endFrame();
+        return;
+    }
     drawSlots(s);
     if (const auto ring = view_.hintRing()) {
         GdkRGBA accent = rgbOf(view_.tableTheme.accent);
@@ -193,6 +196,7 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     drawCards(s, view_.drawList());
     drawDealsLeft(s);
     appendImage(s, trail_, cairo_, 0, 0, view_.W, view_.H);
+    cairoNodes_.endFrame();
 }
 
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {
@@ -202,7 +206,7 @@ void TableWidget::drawBackground(GtkSnapshot* snapshot) {
         feltKey_ = key;
     }
     // While the window is being resized the old felt is stretched over it.
-    appendImage(snapshot, felt_, cairo_, 0, 0, view_.W, view_.H);
+    appendTiledImage(snapshot, felt_, cairo_, view_.W, view_.H, get_scale_factor(), cairoNodes_);
 }
 
 bool TableWidget::drawnWithCairo() {
@@ -227,7 +231,7 @@ void TableWidget::drawSlots(GtkSnapshot* snapshot) {
     for (std::size_t p = 0; p < count; ++p) {
         const Slot& slot = view_.slots[p];
         appendImage(snapshot, slotImage(slotMark(*view_.g, static_cast<int>(p))), cairo_, slot.x,
-                    slot.y, view_.cw, view_.ch);
+                    slot.y, view_.cw, view_.ch, &cairoNodes_);
     }
 }
 
@@ -268,7 +272,7 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
             c.face && known
                 ? faces_[static_cast<std::size_t>(c.suit)][static_cast<std::size_t>(c.rank - 1)]
                 : back_;
-        appendImage(snapshot, image, cairo_, c.x, c.y, c.w, c.h);
+        appendImage(snapshot, image, cairo_, c.x, c.y, c.w, c.h, &cairoNodes_);
         if (c.hinted) {
             gtk_snapshot_push_opacity(snapshot, pulse);
             strokeRoundRect(snapshot, RoundRect{c.baseX - 1, c.baseY - 1, cw + 2, ch + 2, rr}, 3,
@@ -288,7 +292,8 @@ void TableWidget::drawDealsLeft(GtkSnapshot* snapshot) {
         dealsLeftKey_ = *deals;
     }
     const double side = 2.0 * deals->size;
-    appendImage(snapshot, dealsLeft_, cairo_, deals->x - side / 2, deals->y - side / 2, side, side);
+    appendImage(snapshot, dealsLeft_, cairo_, deals->x - side / 2, deals->y - side / 2, side, side,
+                &cairoNodes_);
 }
 
 }  // namespace drelko::table

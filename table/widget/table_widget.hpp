@@ -97,8 +97,10 @@ class TableWidget : public Gtk::Widget {
     bool resizing_ = false;
     sigc::connection feltSettle_;  // disconnected in the destructor
     DrawnImage trail_;
-    // Whether the frame being drawn goes to the Cairo renderer.
+    // Whether the frame being drawn goes to the Cairo renderer, and the Cairo nodes of the last
+    // frame that drew there, handed over again for what has not moved.
     bool cairo_ = false;
+    CairoNodes cairoNodes_;
 
     // What the last frame showed, to tell whether the next one differs.
     std::vector<DrawnCard> shown_;

@@ -1,0 +1,25 @@
+#include "host/app/memory_policy.hpp"
+
+#include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace drelko::host {
+
+void returnLargeBlocksToSystem() {
+#ifdef __GLIBC__
+    // A fixed threshold also stops glibc from raising it after each large free, which otherwise
+    // sends every later frame buffer below 32 MiB into the heap, where it stays resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace drelko::host

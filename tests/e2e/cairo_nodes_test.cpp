@@ -1,0 +1,149 @@
+// The Cairo nodes the table hands the toolkit's Cairo renderer: an unmoved image keeps its node
+// from frame to frame (so the renderer sees nothing changed there), and the felt drawn in tiles
+// is the same picture, pixel for pixel, as the felt drawn whole.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "table/paint_handles.hpp"
+#include "table/widget/cairo_nodes.hpp"
+#include "table/widget/drawn_image.hpp"
+
+namespace drelko::table {
+namespace {
+
+graphene_rect_t rect(float x, float y, float w, float h) {
+    graphene_rect_t r;
+    graphene_rect_init(&r, x, y, w, h);
+    return r;
+}
+
+// An opaque image whose every pixel differs from its neighbours, so any misplaced, doubled or
+// missing pixel shows.
+Surface patternImage(int width, int height) {
+    Surface image = newImage(width, height);
+    cairo_surface_flush(image.get());
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            row[x] = 0xff000000u | static_cast<std::uint32_t>((x * 7 + y * 13) & 0xff) << 16 |
+                     static_cast<std::uint32_t>((x * 3) & 0xff) << 8 |
+                     static_cast<std::uint32_t>(y & 0xff);
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    return image;
+}
+
+// Draws the node onto a cleared device-pixel image at `scale`, as the Cairo renderer would.
+Surface render(GskRenderNode* node, int deviceW, int deviceH, double scale) {
+    Surface target = newImage(deviceW, deviceH);
+    cairo_surface_set_device_scale(target.get(), scale, scale);
+    cairo_t* cr = cairo_create(target.get());
+    gsk_render_node_draw(node, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target.get());
+    return target;
+}
+
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    const int height = cairo_image_surface_get_height(a);
+    const int rowBytes = cairo_image_surface_get_width(a) * 4;
+    if (height != cairo_image_surface_get_height(b) ||
+        rowBytes != cairo_image_surface_get_width(b) * 4) {
+        return false;
+    }
+    for (int y = 0; y < height; ++y) {
+        if (std::memcmp(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a),
+                        cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b),
+                        static_cast<std::size_t>(rowBytes)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Render nodes need the toolkit's node types registered, which its start does; no window is
+// opened.
+class CairoNodesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { started_ = gtk_init_check(); }
+    void SetUp() override {
+        if (!started_) GTEST_SKIP() << "needs a display (run through CTest)";
+    }
+    static inline bool started_ = false;
+};
+
+TEST_F(CairoNodesTest, AnUnmovedImageKeepsItsNodeAndAnUnusedNodeIsDropped) {
+    const Surface image = patternImage(20, 30);
+    CairoNodes nodes;
+    GskRenderNode* first = nodes.node(image.get(), rect(5, 5, 10, 15));
+    EXPECT_EQ(nodes.node(image.get(), rect(5, 5, 10, 15)), first) << "asked twice in a frame";
+    nodes.endFrame();
+    EXPECT_EQ(nodes.node(image.get(), rect(5, 5, 10, 15)), first) << "asked again next frame";
+    GskRenderNode* moved = nodes.node(image.get(), rect(6, 5, 10, 15));
+    EXPECT_NE(moved, first) << "a moved image is a new node";
+    EXPECT_EQ(nodes.size(), 2u);
+
+    nodes.endFrame();  // both used in the frame that ended
+    EXPECT_EQ(nodes.node(image.get(), rect(6, 5, 10, 15)), moved);
+    nodes.endFrame();  // the frame did not ask for `first`
+    EXPECT_EQ(nodes.size(), 1u);
+    nodes.endFrame();
+    nodes.endFrame();
+    EXPECT_EQ(nodes.size(), 0u);
+}
+
+TEST_F(CairoNodesTest, ANodeShowsOnlyItsPartOfThePlacedImage) {
+    const Surface image = patternImage(8, 8);
+    CairoNodes nodes;
+    GskRenderNode* rightHalf = nodes.node(image.get(), rect(0, 0, 8, 8), rect(4, 0, 4, 8));
+    const Surface drawn = render(rightHalf, 8, 8, 1);
+    const Surface whole = render(nodes.node(image.get(), rect(0, 0, 8, 8)), 8, 8, 1);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            std::uint32_t got = 0;
+            std::uint32_t full = 0;
+            std::memcpy(&got,
+                        cairo_image_surface_get_data(drawn.get()) +
+                            y * cairo_image_surface_get_stride(drawn.get()) + 4 * x,
+                        4);
+            std::memcpy(&full,
+                        cairo_image_surface_get_data(whole.get()) +
+                            y * cairo_image_surface_get_stride(whole.get()) + 4 * x,
+                        4);
+            EXPECT_EQ(got, x < 4 ? 0u : full) << "pixel " << x << "," << y;
+        }
+    }
+}
+
+// The felt goes out in 512-pixel tiles: with tile edges inside and at the window's edge, at
+// scale 1 and 2, the tiles together draw exactly the whole image.
+TEST_F(CairoNodesTest, TiledImageDrawsTheSamePixelsAsTheWholeImage) {
+    struct Case {
+        int w, h, scale;
+    };
+    for (const Case c : {Case{1100, 800, 1}, Case{700, 530, 2}, Case{512, 512, 1}}) {
+        const Surface image = patternImage(c.w * c.scale, c.h * c.scale);
+        const DrawnImage drawn = sharedImage(image.get());
+        CairoNodes nodes;
+        GtkSnapshot* snapshot = gtk_snapshot_new();
+        appendTiledImage(snapshot, drawn, true, c.w, c.h, c.scale, nodes);
+        GskRenderNode* tiled = gtk_snapshot_free_to_node(snapshot);
+        ASSERT_NE(tiled, nullptr);
+        const Surface shown = render(tiled, c.w * c.scale, c.h * c.scale, c.scale);
+        gsk_render_node_unref(tiled);
+        EXPECT_TRUE(samePixels(shown.get(), image.get()))
+            << c.w << "x" << c.h << " at scale " << c.scale;
+        const std::size_t tiles =
+            static_cast<std::size_t>(((c.w * c.scale + 511) / 512) * ((c.h * c.scale + 511) / 512));
+        EXPECT_EQ(nodes.size(), tiles);
+    }
+}
+
+}  // namespace
+}  // namespace drelko::table
