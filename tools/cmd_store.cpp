@@ -1,3 +1,4 @@
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@ namespace drelko::tools {
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: store get KEY | set KEY VALUE | rm KEY | keys";
+constexpr std::string_view kUsage =
+    "usage: store get KEY | set KEY VALUE | set KEY - | rm KEY | keys";
 
 }  // namespace
 
@@ -42,7 +44,16 @@ int runStore(std::span<const std::string_view> args, CommandIo io) {
         }
         return finish(store.lastError().empty() ? kExitNo : kExitUsage);
     }
-    if (op == "set") return finish(store.set(args[1], args[2]) ? kExitOk : kExitUsage);
+    if (op == "set") {
+        // "-" takes the value from standard input: a saved game with its undo history is larger
+        // than one command-line argument may be.
+        std::string value(args[2]);
+        if (args[2] == "-") {
+            value.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
+            if (value.ends_with('\n')) value.pop_back();
+        }
+        return finish(store.set(args[1], value) ? kExitOk : kExitUsage);
+    }
     if (op == "rm") return finish(store.remove(args[1]) ? kExitOk : kExitUsage);
     const auto keys = store.keys();
     if (!store.lastError().empty()) return finish(kExitUsage);

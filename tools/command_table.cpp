@@ -15,8 +15,10 @@ std::span<const Command> commandTable() {
         Command{"solve", "solve SEED DRAW [LIMIT]", runSolve},
         Command{"winnable", "winnable SEED DRAW [TRIES]", runWinnable},
         Command{"daily", "daily YYYY-MM-DD", runDaily},
-        Command{"store", "store get KEY | set KEY VALUE | rm KEY | keys   (the player's store)",
-                runStore},
+        Command{
+            "store",
+            "store get KEY | set KEY VALUE|- | rm KEY | keys   (the player's store; - reads stdin)",
+            runStore},
         Command{"season", "season YYYY-MM-DD [--calendar FILE]   (the season at local noon)",
                 runSeason},
         Command{"catalogue", "catalogue [--calendar FILE]   (one hub item a line)", runCatalogue},

@@ -30,16 +30,20 @@ std::string slurp(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs drelko-cli with DRELKO_DATA_DIR set to `dataDir`.
-CliRun cli(const fs::path& dataDir, std::vector<std::string> args) {
+// Runs drelko-cli with DRELKO_DATA_DIR set to `dataDir` and `input` on its standard input.
+CliRun cli(const fs::path& dataDir, std::vector<std::string> args, const std::string& input = "") {
     const char* program = std::getenv("DRELKO_CLI");
     if (!program) return {};
     TempFolder io;
+    const auto inFile = io / "in";
     const auto outFile = io / "out";
     const auto errFile = io / "err";
+    std::ofstream(inFile, std::ios::binary) << input;
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("DRELKO_DATA_DIR", dataDir.c_str(), 1);
+        const int in = open(inFile.c_str(), O_RDONLY);
+        dup2(in, STDIN_FILENO);
         const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
@@ -85,6 +89,21 @@ TEST(CliStore, GetSetRmKeys) {
     }
     // What the tool wrote is what the game reads.
     EXPECT_EQ(SqliteStore(data).get("drelko.save.v1"), R"({"v":1,"level":3})");
+}
+
+TEST(CliStore, SetTakesALargeValueFromStandardInput) {
+    ASSERT_NE(std::getenv("DRELKO_CLI"), nullptr);
+    TempFolder tmp;
+    const auto data = tmp / "data";
+    // Larger than one command-line argument may be (128 KiB on Linux), as a saved game with its
+    // undo history can be.
+    std::string value = R"({"key":"klondike1","snap":")";
+    value.append(300 * 1024, 'x').append("\"}");
+    EXPECT_EQ(cli(data, {"store", "set", "drelko.run.v1", "-"}, value + "\n").status, 0);
+    EXPECT_EQ(SqliteStore(data).get("drelko.run.v1"), value) << "the closing newline is not kept";
+    const auto got = cli(data, {"store", "get", "drelko.run.v1"});
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.out, value + "\n");
 }
 
 TEST(CliStore, FailuresExitTwoWithOneLine) {
