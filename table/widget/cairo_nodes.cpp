@@ -12,14 +12,14 @@ std::size_t CairoNodes::KeyHash::operator()(const Key& key) const {
          {key.x, key.y, key.w, key.h, key.boundsX, key.boundsY, key.boundsW, key.boundsH}) {
         hash = hash * 1099511628211u ^ std::bit_cast<std::uint32_t>(value);
     }
-    return hash;
+    return hash * 1099511628211u ^ static_cast<std::size_t>(key.filter);
 }
 
 GskRenderNode* CairoNodes::node(cairo_surface_t* image, const graphene_rect_t& placed,
-                                const graphene_rect_t& bounds) {
+                                const graphene_rect_t& bounds, cairo_filter_t filter) {
     const Key key{
-        image,           placed.origin.x, placed.origin.y,   placed.size.width, placed.size.height,
-        bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+        image,           placed.origin.x, placed.origin.y,   placed.size.width,  placed.size.height,
+        bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, filter};
     if (const auto found = current_.find(key); found != current_.end()) {
         return found->second.node.get();
     }
@@ -38,6 +38,7 @@ GskRenderNode* CairoNodes::node(cairo_surface_t* image, const graphene_rect_t& p
     cairo_scale(cr, double{placed.size.width} / cairo_image_surface_get_width(image),
                 double{placed.size.height} / cairo_image_surface_get_height(image));
     cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
     cairo_paint(cr);
     cairo_destroy(cr);
     GskRenderNode* node = entry.node.get();

@@ -17,11 +17,11 @@ namespace drelko::table {
 // repainted.
 class CairoNodes {
   public:
-    // The node drawing `image` stretched over `placed` (logical pixels), showing only the part
-    // inside `bounds`; made on first use, borrowed until the next `endFrame`. The image must not
-    // be drawn into again.
+    // The node drawing `image` stretched over `placed` (logical pixels) with `filter`, showing
+    // only the part inside `bounds`; made on first use, borrowed until the next `endFrame`. The
+    // image must not be drawn into again.
     GskRenderNode* node(cairo_surface_t* image, const graphene_rect_t& placed,
-                        const graphene_rect_t& bounds);
+                        const graphene_rect_t& bounds, cairo_filter_t filter = CAIRO_FILTER_GOOD);
     GskRenderNode* node(cairo_surface_t* image, const graphene_rect_t& bounds) {
         return node(image, bounds, bounds);
     }
@@ -36,6 +36,7 @@ class CairoNodes {
         const cairo_surface_t* image;
         float x, y, w, h;                          // placed
         float boundsX, boundsY, boundsW, boundsH;  // shown
+        cairo_filter_t filter;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -45,7 +45,7 @@ void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRende
 }
 
 void appendTiledImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double w,
-                      double h, double scale, CairoNodes& reuse) {
+                      double h, double scale, CairoNodes& reuse, bool pixelated) {
     if (!cairoRenderer || !drawn || scale <= 0) {
         appendImage(snapshot, drawn, cairoRenderer, 0, 0, w, h);
         return;
@@ -65,7 +65,9 @@ void appendTiledImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairo
                                static_cast<float>(top / scale),
                                static_cast<float>((right - left) / scale),
                                static_cast<float>((bottom - top) / scale));
-            gtk_snapshot_append_node(snapshot, reuse.node(drawn.image.get(), placed, bounds));
+            gtk_snapshot_append_node(
+                snapshot, reuse.node(drawn.image.get(), placed, bounds,
+                                     pixelated ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD));
         }
     }
 }

@@ -34,11 +34,12 @@ void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRende
 
 namespace drelko::table {
 
-// For a window-sized image, in logical pixels at `scale` device pixels each. The Cairo renderer
-// gets it in tiles of about 512 device pixels, so a frame that repaints a small part of the
-// window (a pulsing hint, a dragged card) replays and copies only the tiles there, not the whole
-// image.
+// For a window-sized image, placed over w x h logical pixels of a window drawn at `scale` device
+// pixels each. The Cairo renderer gets it in tiles of about 512 device pixels, so a frame that
+// repaints a small part of the window (a pulsing hint, a dragged card) replays and copies only
+// the tiles there, not the whole image; with `pixelated` an image smaller than the window is
+// magnified by repeating its pixels instead of blending them.
 void appendTiledImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double w,
-                      double h, double scale, CairoNodes& reuse);
+                      double h, double scale, CairoNodes& reuse, bool pixelated = false);
 
 }  // namespace drelko::table

@@ -200,13 +200,22 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
 }
 
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {
-    const std::string key = feltKey(view_.W, view_.H, view_.dpr, view_.tableTheme);
+    // The felt's grain is one texel per logical pixel and its gradients are smooth, so for the
+    // Cairo renderer, which can magnify an image by repeating its pixels, the felt is painted at
+    // logical size: at scale 2 a quarter of the memory and of the painting time for the same
+    // picture. The OpenGL renderer magnifies by blending, which would blur the grain, so it gets
+    // the felt at device size.
+    const double feltScale = cairo_ ? 1.0 : view_.dpr;
+    const std::string key = feltKey(view_.W, view_.H, feltScale, view_.tableTheme);
     if (key != feltKey_ && (!felt_ || !resizing_)) {
-        felt_ = sharedImage(view_.background());
+        felt_ =
+            sharedImage(feltBackground(view_.bg, view_.W, view_.H, feltScale, view_.tableTheme));
         feltKey_ = key;
     }
     // While the window is being resized the old felt is stretched over it.
-    appendTiledImage(snapshot, felt_, cairo_, view_.W, view_.H, get_scale_factor(), cairoNodes_);
+    const bool magnified = feltScale < get_scale_factor() && !resizing_;
+    appendTiledImage(snapshot, felt_, cairo_, view_.W, view_.H, get_scale_factor(), cairoNodes_,
+                     magnified);
 }
 
 bool TableWidget::drawnWithCairo() {

@@ -145,5 +145,37 @@ TEST_F(CairoNodesTest, TiledImageDrawsTheSamePixelsAsTheWholeImage) {
     }
 }
 
+// A felt painted at logical size for a window drawn at scale 2 is magnified by repeating its
+// pixels: every image pixel covers exactly two by two window pixels, across tile edges too.
+TEST_F(CairoNodesTest, PixelatedTilesRepeatEachPixelTwoByTwo) {
+    const int w = 300;
+    const int h = 280;
+    const Surface image = patternImage(w, h);
+    const DrawnImage drawn = sharedImage(image.get());
+    CairoNodes nodes;
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    appendTiledImage(snapshot, drawn, true, w, h, 2, nodes, true);
+    GskRenderNode* tiled = gtk_snapshot_free_to_node(snapshot);
+    ASSERT_NE(tiled, nullptr);
+    const Surface shown = render(tiled, 2 * w, 2 * h, 2);
+    gsk_render_node_unref(tiled);
+
+    const auto pixel = [](cairo_surface_t* surface, int x, int y) {
+        std::uint32_t value = 0;
+        std::memcpy(&value,
+                    cairo_image_surface_get_data(surface) +
+                        y * cairo_image_surface_get_stride(surface) + 4 * x,
+                    4);
+        return value;
+    };
+    int wrong = 0;
+    for (int y = 0; y < 2 * h; ++y) {
+        for (int x = 0; x < 2 * w; ++x) {
+            if (pixel(shown.get(), x, y) != pixel(image.get(), x / 2, y / 2)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "window pixels that are not their image pixel";
+}
+
 }  // namespace
 }  // namespace drelko::table
