@@ -6,6 +6,18 @@
 
 namespace drelko::table {
 
+void paintPlaced(cairo_t* cr, cairo_surface_t* image, const graphene_rect_t& placed,
+                 const graphene_rect_t& bounds, cairo_filter_t filter) {
+    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
+    cairo_clip(cr);
+    cairo_translate(cr, placed.origin.x, placed.origin.y);
+    cairo_scale(cr, double{placed.size.width} / cairo_image_surface_get_width(image),
+                double{placed.size.height} / cairo_image_surface_get_height(image));
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_paint(cr);
+}
+
 std::size_t CairoNodes::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<const void*>{}(key.image);
     for (const float value :
@@ -32,14 +44,7 @@ GskRenderNode* CairoNodes::node(cairo_surface_t* image, const graphene_rect_t& p
     Entry entry{Surface(cairo_surface_reference(image)),
                 std::unique_ptr<GskRenderNode, NodeRelease>(gsk_cairo_node_new(&bounds))};
     cairo_t* cr = gsk_cairo_node_get_draw_context(entry.node.get());
-    cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
-    cairo_clip(cr);
-    cairo_translate(cr, placed.origin.x, placed.origin.y);
-    cairo_scale(cr, double{placed.size.width} / cairo_image_surface_get_width(image),
-                double{placed.size.height} / cairo_image_surface_get_height(image));
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
-    cairo_paint(cr);
+    paintPlaced(cr, image, placed, bounds, filter);
     cairo_destroy(cr);
     GskRenderNode* node = entry.node.get();
     current_.emplace(key, std::move(entry));
@@ -49,11 +54,6 @@ GskRenderNode* CairoNodes::node(cairo_surface_t* image, const graphene_rect_t& p
 void CairoNodes::endFrame() {
     previous_ = std::move(current_);
     current_.clear();
-}
-
-void CairoNodes::clear() {
-    current_.clear();
-    previous_.clear();
 }
 
 }  // namespace drelko::table

@@ -10,6 +10,10 @@
 
 namespace drelko::table {
 
+// Paints `image` stretched over `placed` (logical pixels) with `filter`, clipped to `bounds`.
+void paintPlaced(cairo_t* cr, cairo_surface_t* image, const graphene_rect_t& placed,
+                 const graphene_rect_t& bounds, cairo_filter_t filter);
+
 // Cairo render nodes kept from one frame to the next. The toolkit's Cairo renderer cannot compare
 // two Cairo nodes, so a fresh node for an image that has not moved makes it repaint that whole
 // rectangle (for the felt, the whole window, into a window-sized buffer made for the frame);
@@ -28,7 +32,6 @@ class CairoNodes {
 
     // Ends a frame: nodes this frame did not ask for are dropped.
     void endFrame();
-    void clear();
     std::size_t size() const { return current_.size() + previous_.size(); }
 
   private:

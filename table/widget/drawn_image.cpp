@@ -36,11 +36,7 @@ void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRende
         return;
     }
     cairo_t* cr = gtk_snapshot_append_cairo(snapshot, &bounds);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, w / cairo_image_surface_get_width(drawn.image.get()),
-                h / cairo_image_surface_get_height(drawn.image.get()));
-    cairo_set_source_surface(cr, drawn.image.get(), 0, 0);
-    cairo_paint(cr);
+    paintPlaced(cr, drawn.image.get(), bounds, bounds, CAIRO_FILTER_GOOD);
     cairo_destroy(cr);
 }
 

@@ -30,10 +30,6 @@ DrawnImage liveImage(cairo_surface_t* surface, bool withTexture);
 void appendImage(GtkSnapshot* snapshot, const DrawnImage& drawn, bool cairoRenderer, double x,
                  double y, double w, double h, CairoNodes* reuse = nullptr);
 
-}  // namespace drelko::table
-
-namespace drelko::table {
-
 // For a window-sized image, placed over w x h logical pixels of a window drawn at `scale` device
 // pixels each. The Cairo renderer gets it in tiles of about 512 device pixels, so a frame that
 // repaints a small part of the window (a pulsing hint, a dragged card) replays and copies only

@@ -182,21 +182,21 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GtkSnapshot* s = snapshot->gobj();
     cairo_ = drawnWithCairo();
     drawBackground(s);
-    if (!view_.g) {
-        cairoNodes_.endFrame();
-        return;
-    }
-    drawSlots(s);
+    if (view_.g) drawGame(s);
+    cairoNodes_.endFrame();
+}
+
+void TableWidget::drawGame(GtkSnapshot* snapshot) {
+    drawSlots(snapshot);
     if (const auto ring = view_.hintRing()) {
         GdkRGBA accent = rgbOf(view_.tableTheme.accent);
-        gtk_snapshot_push_opacity(s, view_.hintOpacity());
-        strokeRoundRect(s, *ring, 3, accent);
-        gtk_snapshot_pop(s);
+        gtk_snapshot_push_opacity(snapshot, view_.hintOpacity());
+        strokeRoundRect(snapshot, *ring, 3, accent);
+        gtk_snapshot_pop(snapshot);
     }
-    drawCards(s, view_.drawList());
-    drawDealsLeft(s);
-    appendImage(s, trail_, cairo_, 0, 0, view_.W, view_.H);
-    cairoNodes_.endFrame();
+    drawCards(snapshot, view_.drawList());
+    drawDealsLeft(snapshot);
+    appendImage(snapshot, trail_, cairo_, 0, 0, view_.W, view_.H);
 }
 
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {

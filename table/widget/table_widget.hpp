@@ -68,6 +68,8 @@ class TableWidget : public Gtk::Widget {
   private:
     void rebuildArt();
     void drawBackground(GtkSnapshot* snapshot);
+    // Everything over the felt: slots, the hint ring, cards, Spider's count, the cascade trail.
+    void drawGame(GtkSnapshot* snapshot);
     // Whether the window is drawn by the toolkit's Cairo renderer (no graphics card).
     bool drawnWithCairo();
     void drawSlots(GtkSnapshot* snapshot);
