@@ -1,7 +1,7 @@
 # The two commands: `make run` builds and starts drelko, `make test` builds and passes the tests.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bootstrap build-release build-debug bench format clean
+.PHONY: run test test-unit bootstrap build-release build-debug bench format format-check clean
 
 bootstrap:
 	./scripts/bootstrap
@@ -20,14 +20,23 @@ run: build-release
 test: build-debug
 	ctest --preset debug -j $(JOBS)
 
+# The quick tests only (no property runs, no window): the loop while working.
+test-unit: build-debug
+	ctest --preset unit -j $(JOBS)
+
 # The frame benchmark needs a display; without one it runs on a virtual one.
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; \
 	    if [ "$${b##*/}" = bench_frame ] && [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; done
 	./scripts/measure-window build/release/host/app/drelko
 
+SOURCES = find engine platform table session hub host tools tests bench -name '*.[ch]pp'
+
 format:
-	find engine platform table session hub host tools tests bench -name '*.[ch]pp' | xargs clang-format -i
+	$(SOURCES) | xargs clang-format -i
+
+format-check: bootstrap
+	$(SOURCES) | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <optional>
 
-#include "table/card_art.hpp"
-#include "table/font.hpp"
-#include "table/look_backs.hpp"
-#include "table/paint_back.hpp"
-#include "table/paint_face.hpp"
+#include "table/art/card_art.hpp"
+#include "table/art/font.hpp"
+#include "table/art/look_backs.hpp"
+#include "table/art/paint_back.hpp"
+#include "table/art/paint_face.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // alongside for comparison.
 #include <benchmark/benchmark.h>
 
-#include "table/felt.hpp"
+#include "table/art/felt.hpp"
 #include "table/theme.hpp"
-#include "tests/table/felt_reference.hpp"
+#include "tests/support/felt_reference.hpp"
 
 namespace {
 

@@ -84,7 +84,7 @@ void SpiderFrameDealing(benchmark::State& state) {
     for (auto _ : state) {
         if (frames++ % 40 == 0) {
             state.PauseTiming();
-            r.table.setGame(r.table.view().g, false);
+            r.table.setGame(r.table.view().game(), false);
             state.ResumeTiming();
         }
         r.frame();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/advice.hpp"
 #include "engine/rng.hpp"
 #include "engine/solver.hpp"
 
@@ -75,15 +76,16 @@ BENCHMARK(BM_WinnableSeedMedian)
     ->UseRealTime();
 
 void BM_HintFreshDeal(benchmark::State& state) {
-    Game::solver = [](const Game& g) { return drelko::engine::solverStep(g); };
+    const drelko::engine::SolverHook solver = [](const Game& g) {
+        return drelko::engine::solverStep(g);
+    };
     std::uint64_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
         Game g(Family::Klondike, 1, seed++);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(g.hint());
+        benchmark::DoNotOptimize(drelko::engine::hint(g, solver));
     }
-    Game::solver = nullptr;
 }
 BENCHMARK(BM_HintFreshDeal)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "engine/game.hpp"
+#include "engine/advice.hpp"
 
 namespace drelko::engine {
 
@@ -16,7 +16,9 @@ struct Weighted {
 
 }  // namespace
 
-std::vector<Move> Game::legalMoves() const {
+std::vector<Move> legalMoves(const Game& game) {
+    const Piles& piles = game.piles;
+    const Family mode = game.mode;
     std::vector<Weighted> candidates;
     const int pileCount = static_cast<int>(piles.size());
     for (int p = 0; p < pileCount; ++p) {
@@ -25,13 +27,14 @@ std::vector<Move> Game::legalMoves() const {
         if (src.kind == PileKind::Stock || size == 0) continue;
         // On a column every pickable start, lowest first (longest runs first); elsewhere the top.
         for (int i = src.kind == PileKind::Tab ? 0 : size - 1; i < size; ++i) {
-            if (src.kind == PileKind::Tab && !canPick(p, i)) continue;
+            if (src.kind == PileKind::Tab && !game.canPick(p, i)) continue;
             const int count = size - i;
             const Card& x = src.cards[static_cast<std::size_t>(i)];
             const Card* u = i > 0 ? &src.cards[static_cast<std::size_t>(i - 1)] : nullptr;
             for (int t = 0; t < pileCount; ++t) {
-                if (!canDrop(p, count, t)) continue;
-                if (last && t == last->from && p == last->to) continue;  // no undoing by hand
+                if (!game.canDrop(p, count, t)) continue;
+                if (game.last && t == game.last->from && p == game.last->to)
+                    continue;  // no undoing by hand
                 const Pile& dst = piles[static_cast<std::size_t>(t)];
                 int w = 0;
                 if (dst.kind == PileKind::Found) {
@@ -79,52 +82,56 @@ std::vector<Move> Game::legalMoves() const {
     return out;
 }
 
-Hint Game::hint() {
-    if (seen.empty()) seen.insert(key());
+Hint hint(Game& game, const SolverHook& solver) {
+    if (game.seenStates.empty()) game.seenStates.insert(game.key());
+    const Piles& piles = game.piles;
+    const Family mode = game.mode;
 
     if (mode == Family::Klondike && solver) {
-        if (const std::optional<SolverStep> step = solver(*this)) {
+        if (const std::optional<SolverStep> step = solver(game)) {
             if (step->stock) return Hint::stock();
             int target = step->to;
             if (target == SolverStep::kFound) {
                 target = -1;
-                for (int f : idx(PileKind::Found)) {
-                    if (canDrop(step->from, 1, f)) {
+                for (int f : game.pileRange(PileKind::Found)) {
+                    if (game.canDrop(step->from, 1, f)) {
                         target = f;
                         break;
                     }
                 }
             }
-            if (target >= 0 && canDrop(step->from, step->count, target)) {
+            if (target >= 0 && game.canDrop(step->from, step->count, target)) {
                 return Hint::of({step->from, step->count, target});
             }
         }
     }
 
-    const std::vector<Move> options = legalMoves();
+    const std::vector<Move> options = legalMoves(game);
     const std::size_t tries = std::min(options.size(), kHintLookAhead);
     for (std::size_t k = 0; k < tries; ++k) {
-        Game scratch = light();
+        Game scratch = game.light();
         scratch.move(options[k]);
         // The look-ahead plays the automatic moves whatever the player's setting.
-        for (const Move& a : scratch.autoMoves()) scratch.move(a);
-        if (!seen.contains(scratch.key())) return Hint::of(options[k]);
+        for (const Move& a : autoMoves(scratch)) scratch.move(a);
+        if (!game.seenStates.contains(scratch.key())) return Hint::of(options[k]);
     }
 
-    const auto has = [this](PileRange r) {
+    const auto has = [&piles](PileRange r) {
         for (int p : r) {
             if (!piles[static_cast<std::size_t>(p)].cards.empty()) return true;
         }
         return false;
     };
-    if (mode == Family::Klondike && (has(idx(PileKind::Stock)) || has(idx(PileKind::Waste)))) {
+    if (mode == Family::Klondike &&
+        (has(game.pileRange(PileKind::Stock)) || has(game.pileRange(PileKind::Waste)))) {
         return Hint::stock();
     }
-    if (mode == Family::Spider && has(idx(PileKind::Stock))) return Hint::stock();
+    if (mode == Family::Spider && has(game.pileRange(PileKind::Stock))) return Hint::stock();
     return Hint::none();
 }
 
-int Game::bestTarget(int p, int i) const {
+int bestTarget(const Game& game, int p, int i) {
+    const Piles& piles = game.piles;
     if (p < 0 || p >= static_cast<int>(piles.size())) return -1;
     const Pile& src = piles[static_cast<std::size_t>(p)];
     const int count = static_cast<int>(src.cards.size()) - i;
@@ -133,7 +140,7 @@ int Game::bestTarget(int p, int i) const {
     int best = -1;
     int bestScore = -1;
     for (int t = 0; t < static_cast<int>(piles.size()); ++t) {
-        if (!canDrop(p, count, t)) continue;
+        if (!game.canDrop(p, count, t)) continue;
         const Pile& dst = piles[static_cast<std::size_t>(t)];
         int s = 0;
         switch (dst.kind) {
@@ -147,8 +154,9 @@ int Game::bestTarget(int p, int i) const {
                 if (dst.cards.empty()) {
                     s = 5;
                 } else {
-                    s = 50 +
-                        (mode == Family::Spider && dst.cards.back().suit == card.suit ? 20 : 0);
+                    s = 50 + (game.mode == Family::Spider && dst.cards.back().suit == card.suit
+                                  ? 20
+                                  : 0);
                 }
                 break;
             case PileKind::Stock:
@@ -160,11 +168,12 @@ int Game::bestTarget(int p, int i) const {
     return best;
 }
 
-std::vector<Move> Game::autoMoves(bool force) const {
+std::vector<Move> autoMoves(const Game& game, bool force) {
+    const Piles& piles = game.piles;
     std::vector<Move> out;
-    if (mode == Family::Spider) return out;
+    if (game.mode == Family::Spider) return out;
     int height[4] = {0, 0, 0, 0};
-    for (int f : idx(PileKind::Found)) {
+    for (int f : game.pileRange(PileKind::Found)) {
         const Pile& pile = piles[static_cast<std::size_t>(f)];
         if (!pile.cards.empty())
             height[pile.cards.front().suit] = static_cast<int>(pile.cards.size());
@@ -181,8 +190,8 @@ std::vector<Move> Game::autoMoves(bool force) const {
         // Unforced, a card goes home only when nothing of the other colour could want it.
         const int oppositeFloor = isRed(x) ? blackFloor : redFloor;
         if (!force && x.rank > 2 && x.rank > oppositeFloor + 1) continue;
-        for (int f : idx(PileKind::Found)) {
-            if (canDrop(p, 1, f)) {
+        for (int f : game.pileRange(PileKind::Found)) {
+            if (game.canDrop(p, 1, f)) {
                 out.push_back({p, 1, f});
                 break;
             }
@@ -191,11 +200,12 @@ std::vector<Move> Game::autoMoves(bool force) const {
     return out;
 }
 
-bool Game::canFinish() const {
-    if (won || mode == Family::Spider) return false;
-    if (mode == Family::Klondike && (!piles[0].cards.empty() || !piles[1].cards.empty()))
+bool canFinish(const Game& game) {
+    if (game.won || game.mode == Family::Spider) return false;
+    if (game.mode == Family::Klondike &&
+        (!game.piles[0].cards.empty() || !game.piles[1].cards.empty()))
         return false;
-    for (const Pile& t : tabs()) {
+    for (const Pile& t : game.tabs()) {
         for (std::size_t k = 0; k < t.cards.size(); ++k) {
             if (!t.cards[k].up) return false;
             if (k > 0 && t.cards[k].rank >= t.cards[k - 1].rank) return false;

@@ -8,8 +8,6 @@
 
 namespace drelko::engine {
 
-SolverHook Game::solver;
-
 Game::Game(Family mode_, int variant_, Seed seed_) : Game(mode_, variant_, seed_, NoDeal{}) {
     deal();
 }
@@ -17,13 +15,17 @@ Game::Game(Family mode_, int variant_, Seed seed_) : Game(mode_, variant_, seed_
 Game::Game(Family mode_, int variant_, Seed seed_, NoDeal)
     : mode(mode_), variant(variant_), seed(seed_) {}
 
+Game Game::undealt(Family mode, int variant, Seed seed) {
+    return Game(mode, variant, seed, NoDeal{});
+}
+
 std::span<const Pile> Game::tabs() const {
     const PileLayout& l = layout();
     return std::span<const Pile>(piles).subspan(static_cast<std::size_t>(l.tabFirst),
                                                 static_cast<std::size_t>(l.tabCount));
 }
 
-PileRange Game::idx(PileKind kind) const {
+PileRange Game::pileRange(PileKind kind) const {
     const PileLayout& l = layout();
     switch (kind) {
         case PileKind::Stock:
@@ -68,10 +70,10 @@ bool Game::canPick(int p, int i) const {
 int Game::maxMove(int to) const {
     if (mode != Family::FreeCell) return 99;
     int emptyCells = 0;
-    for (int c : idx(PileKind::Cell))
+    for (int c : pileRange(PileKind::Cell))
         emptyCells += piles[static_cast<std::size_t>(c)].cards.empty();
     int emptyTabs = 0;
-    for (int t : idx(PileKind::Tab)) {
+    for (int t : pileRange(PileKind::Tab)) {
         emptyTabs += t != to && piles[static_cast<std::size_t>(t)].cards.empty();
     }
     return (emptyCells + 1) << emptyTabs;
@@ -139,7 +141,7 @@ bool Game::move(const Move& m, bool skipHistory) {
     }
     events.push_back({toFound ? EventKind::Found : EventKind::Move, m.to, m.count});
     afterMove(m.from, m.to);
-    if (recording_) seen.insert(key());
+    if (recording_) seenStates.insert(key());
     return true;
 }
 
@@ -165,7 +167,7 @@ void Game::checkRun(int p) {
         const Card& c = col.cards[first + k];
         if (!c.up || c.suit != suit || c.rank != 13 - k) return;
     }
-    for (int f : idx(PileKind::Found)) {
+    for (int f : pileRange(PileKind::Found)) {
         Pile& found = piles[static_cast<std::size_t>(f)];
         if (!found.cards.empty()) continue;
         found.cards.assign(col.cards.begin() + static_cast<std::ptrdiff_t>(first), col.cards.end());
@@ -183,7 +185,7 @@ void Game::checkRun(int p) {
 void Game::checkWin() {
     std::size_t home = 0;
     bool allRuns = true;
-    for (int f : idx(PileKind::Found)) {
+    for (int f : pileRange(PileKind::Found)) {
         const std::size_t n = piles[static_cast<std::size_t>(f)].cards.size();
         home += n;
         allRuns = allRuns && n == 13;
@@ -232,7 +234,7 @@ bool Game::stockKlondike() {
         events.push_back({EventKind::Draw, -1, n});
     }
     ++moves;
-    if (recording_) seen.insert(key());
+    if (recording_) seenStates.insert(key());
     return true;
 }
 
@@ -246,7 +248,7 @@ bool Game::stockSpider() {
         }
     }
     save();
-    for (int t : idx(PileKind::Tab)) {
+    for (int t : pileRange(PileKind::Tab)) {
         Card c = stockPile.cards.back();
         stockPile.cards.pop_back();
         c.up = true;
@@ -254,21 +256,21 @@ bool Game::stockSpider() {
     }
     ++moves;
     events.push_back({EventKind::Deal, -1, -1});
-    for (int t : idx(PileKind::Tab)) checkRun(t);
+    for (int t : pileRange(PileKind::Tab)) checkRun(t);
     checkWin();
     return true;
 }
 
 void Game::save() {
     if (!recording_) return;
-    hist.push_back(historyEntryText(piles, moves, score, recycles));
-    while (hist.size() > kMaxHistory) hist.pop_front();
+    history.push_back(historyEntryText(piles, moves, score, recycles));
+    while (history.size() > kMaxHistory) history.pop_front();
 }
 
 bool Game::undo() {
-    if (won || hist.empty()) return false;
-    std::optional<HistoryEntry> entry = parseHistoryEntry(hist.back(), mode, variant);
-    hist.pop_back();
+    if (won || history.empty()) return false;
+    std::optional<HistoryEntry> entry = parseHistoryEntry(history.back(), mode, variant);
+    history.pop_back();
     // Entries are written by `save` or checked by `restore`; one that does not read back
     // still counts as spent rather than wedging the history.
     if (!entry) return false;

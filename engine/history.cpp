@@ -107,25 +107,6 @@ nlohmann::ordered_json pilesJson(const Piles& piles) {
     return list;
 }
 
-std::optional<std::int64_t> readInteger(const nlohmann::ordered_json& value, std::int64_t min,
-                                        std::int64_t max) {
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return std::nullopt;
-        }
-        const auto s = static_cast<std::int64_t>(v);
-        if (s < min || s > max) return std::nullopt;
-        return s;
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < min || v > max) return std::nullopt;
-        return v;
-    }
-    return std::nullopt;
-}
-
 std::optional<Piles> readPiles(const nlohmann::ordered_json& json, Family family, int variant) {
     if (!json.is_array() || json.size() > 64) return std::nullopt;
     const int deck = deckSize(family);
@@ -187,8 +168,9 @@ bool isPossibleTable(const Piles& piles, Family family) {
 }
 
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant) {
-    const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
+    const auto parsed = readJson(text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Json& json = *parsed;
     const auto field = [&](const char* name) -> std::optional<std::int64_t> {
         const auto it = json.find(name);
         if (it == json.end()) return std::nullopt;

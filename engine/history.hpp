@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/card.hpp"
+#include "engine/json_text.hpp"
 #include "engine/modes.hpp"
 
 namespace drelko::engine {
@@ -36,9 +37,5 @@ bool isPossibleTable(const Piles& piles, Family family);
 
 // Reads the text of a history entry; the table is read, not judged (see isPossibleTable).
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant);
-
-// An integer within [min, max], or none for anything else (floats, strings, out of range).
-std::optional<std::int64_t> readInteger(const nlohmann::ordered_json& value, std::int64_t min,
-                                        std::int64_t max);
 
 }  // namespace drelko::engine

@@ -1,33 +1,36 @@
+#include "engine/snapshot.hpp"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "engine/game.hpp"
 #include "engine/history.hpp"
 
 namespace drelko::engine {
 
 using nlohmann::ordered_json;
 
-nlohmann::ordered_json Game::snapshot() const {
+nlohmann::ordered_json snapshot(const Game& game) {
     ordered_json s;
     s["v"] = 1;
-    s["mode"] = familyName(mode);
-    s["variant"] = variant;
-    if (seed.negative) {
-        s["seed"] = seed.asSigned();
+    s["mode"] = familyName(game.mode);
+    s["variant"] = game.variant;
+    if (game.seed.negative) {
+        s["seed"] = game.seed.asSigned();
     } else {
-        s["seed"] = seed.bits;
+        s["seed"] = game.seed.bits;
     }
-    s["piles"] = pilesJson(piles);
-    s["moves"] = moves;
-    s["score"] = score;
-    s["time"] = time;
-    s["recycles"] = recycles;
-    s["won"] = won;
-    if (daily) s["daily"] = *daily;
+    s["piles"] = pilesJson(game.piles);
+    s["moves"] = game.moves;
+    s["score"] = game.score;
+    s["time"] = game.time;
+    s["recycles"] = game.recycles;
+    s["won"] = game.won;
+    if (game.daily) s["daily"] = *game.daily;
     auto h = ordered_json::array();
-    const std::size_t keep = std::min(hist.size(), kSnapshotHistory);
-    for (auto it = hist.end() - static_cast<std::ptrdiff_t>(keep); it != hist.end(); ++it) {
+    const std::size_t keep = std::min(game.history.size(), Game::kSnapshotHistory);
+    for (auto it = game.history.end() - static_cast<std::ptrdiff_t>(keep); it != game.history.end();
+         ++it) {
         h.push_back(*it);
     }
     s["hist"] = std::move(h);
@@ -49,7 +52,7 @@ const ordered_json* field(const ordered_json& s, const char* name) {
 
 }  // namespace
 
-std::optional<Game> Game::restore(const ordered_json& s) {
+std::optional<Game> restore(const ordered_json& s) {
     if (!s.is_object()) return std::nullopt;
     constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
     const auto* v = field(s, "v");
@@ -89,7 +92,7 @@ std::optional<Game> Game::restore(const ordered_json& s) {
     const double time = timeJ->get<double>();
     if (!std::isfinite(time) || time < 0) return std::nullopt;
 
-    Game g(*family, var, *seed, NoDeal{});
+    Game g = Game::undealt(*family, var, *seed);
     g.piles = std::move(*piles);
     g.moves = *moves;
     g.score = *score;
@@ -104,7 +107,7 @@ std::optional<Game> Game::restore(const ordered_json& s) {
         // Keep the newest run of entries that read back as tables of this game: an entry that
         // does not cuts the history there, so every undo still steps to the state before it.
         std::size_t first = h->size();
-        while (first > 0 && h->size() - first < kMaxHistory) {
+        while (first > 0 && h->size() - first < Game::kMaxHistory) {
             const auto& e = (*h)[first - 1];
             if (!e.is_string()) break;
             const auto entry = parseHistoryEntry(e.get_ref<const std::string&>(), *family, var);
@@ -112,15 +115,15 @@ std::optional<Game> Game::restore(const ordered_json& s) {
             --first;
         }
         for (std::size_t i = first; i < h->size(); ++i)
-            g.hist.push_back((*h)[i].get<std::string>());
+            g.history.push_back((*h)[i].get<std::string>());
     }
     return g;
 }
 
-std::optional<Game> Game::restore(std::string_view snapshotText) {
-    const auto json = ordered_json::parse(snapshotText, nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
-    return restore(json);
+std::optional<Game> restore(std::string_view snapshotText) {
+    const auto json = readJson(snapshotText);
+    if (!json) return std::nullopt;
+    return restore(*json);
 }
 
 }  // namespace drelko::engine

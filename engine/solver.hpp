@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
 
 namespace drelko::engine {
@@ -29,7 +30,7 @@ SearchResult searchSolution(const Game& game, int limit, int draw);
 bool solvable(const Game& game, int limit = kWinnableLimit, int draw = 1);
 
 // The first step of a winning line from the game's position (its own draw count), or none.
-// This is what the controller installs as the Game::solver hook.
+// This is the solver the controller's hints ask.
 std::optional<SolverStep> solverStep(const Game& game, int limit = kHintLimit);
 
 // The first seed of the sequence seed + r * 1013904223 (mod 2^32), r = 0 .. tries - 1, whose

@@ -9,7 +9,7 @@ SolverState solverState(const Game& game) {
             if (into.size < into.codes.size()) into.push(cardCode(c));
         }
     };
-    for (int f : game.idx(PileKind::Found)) {
+    for (int f : game.pileRange(PileKind::Found)) {
         const Pile& pile = game.piles[static_cast<std::size_t>(f)];
         if (!pile.cards.empty()) {
             s.found[pile.cards.front().suit] = static_cast<std::uint8_t>(pile.cards.size());

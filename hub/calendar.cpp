@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/civil_date.hpp"
+
 namespace drelko::hub {
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "hub/json_text.hpp"
 #include "hub/season_file.hpp"
+#include "platform/civil_date.hpp"
 #include "platform/clock.hpp"
 
 namespace drelko::hub {

@@ -1,37 +1,17 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include <nlohmann/json.hpp>
+#include "engine/json_text.hpp"
 
 namespace drelko::hub {
 
-// Every record the hub stores or reads keeps its field order and the fields it does not know.
-using Json = nlohmann::ordered_json;
-
-// Texts longer than this are not read: no calendar or hub record comes near it.
-inline constexpr std::size_t kMaxJsonBytes = 1 << 20;
-// Arrays and objects nested deeper than this are not read; the hub's records nest four deep.
-inline constexpr int kMaxJsonDepth = 64;
-// The largest whole number a stored record may hold (2^53 - 1, exact in every JSON reader).
-inline constexpr std::int64_t kMaxWhole = 9007199254740991;
-
-// The parsed text, or none when it is not JSON, too long or nested too deep. Never throws.
-std::optional<Json> readJson(std::string_view text);
-
-// Compact JSON text of a value; never throws (invalid UTF-8 is replaced).
-std::string writeJson(const Json& value);
-
-// A number as a whole number (fractions rounded, halves away from zero), or none when the value
-// is not a finite number within +-kMaxWhole.
-std::optional<std::int64_t> wholeNumber(const Json& value);
-
-// The text of a member of an object, or none when the value is not an object, the member is
-// missing or it is not text.
-std::optional<std::string> textMember(const Json& object, std::string_view key);
+// The hub reads and writes its records through the program's one JSON reader.
+using engine::Json;
+using engine::kMaxJsonBytes;
+using engine::kMaxJsonDepth;
+using engine::kMaxWhole;
+using engine::readJson;
+using engine::textMember;
+using engine::wholeNumber;
+using engine::writeJson;
 
 }  // namespace drelko::hub

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/advice.hpp"
 #include "engine/solver.hpp"
 #include "session/event_feedback.hpp"
 #include "session/local_date.hpp"
@@ -46,12 +47,11 @@ Controller::Controller(platform::KeyValueStore& store, platform::Clock& clock,
                        platform::Random& random, Sound& sound, TableSurface& table,
                        ScreenSurface& screens)
     : store_(store), clock_(clock), random_(random), sound_(sound), view_(table), ui_(screens) {
-    engine::Game::solver = [](const engine::Game& g) { return engine::solverStep(g); };
-    save_ = loadProfile(store_);
-    sound_.setSound(save_.settings.sound);
-    sound_.setMusic(save_.settings.music);
+    profile_ = loadProfile(store_);
+    sound_.setSound(profile_.settings.sound);
+    sound_.setMusic(profile_.settings.music);
     applyTheme();
-    modeKey_ = std::string(knownMode(save_.lastMode).key);
+    modeKey_ = std::string(knownMode(profile_.lastMode).key);
     lastFrame_ = now();
     refreshSavedLabel();
 }
@@ -65,7 +65,7 @@ void Controller::launch(const LaunchOptions& options) {
         }
         const engine::ModeEntry mode = knownMode(*options.modeKey);
         modeKey_ = std::string(mode.key);
-        save_.lastMode = modeKey_;
+        profile_.lastMode = modeKey_;
         saveProfile();
         begin(engine::Game(mode.mode, mode.variant, *options.seed));
         return;
@@ -82,10 +82,10 @@ void Controller::launch(const LaunchOptions& options) {
 void Controller::start(std::string_view key) {
     const engine::ModeEntry mode = knownMode(key);
     modeKey_ = std::string(mode.key);
-    save_.lastMode = modeKey_;
+    profile_.lastMode = modeKey_;
     saveProfile();
     const engine::Seed seed = random_.seed31();
-    if (mode.mode == engine::Family::Klondike && save_.settings.winnable) {
+    if (mode.mode == engine::Family::Klondike && profile_.settings.winnable) {
         toast(kShufflingToast);
         // The delay lets the toast be drawn before the search holds the thread.
         timers_.at(now() + kShuffleDelayMs, [this, variant = mode.variant, seed] {
@@ -121,7 +121,7 @@ void Controller::begin(engine::Game game, bool resumed) {
     ui_.updateHud(*game_, false);
     if (resumed) return;
     sound_.play("shuffle");
-    if (neverPlayed(save_, modeKey_)) {
+    if (neverPlayed(profile_, modeKey_)) {
         timers_.at(now() + kTipDelayMs, [this] { toast(kFirstGameTip); });
     }
 }
@@ -135,7 +135,7 @@ void Controller::after() {
     }
     if (game_->moves > 0 && !counted_) {
         counted_ = true;
-        ++modeStats(save_, modeKey_).played;
+        ++modeStats(profile_, modeKey_).played;
         saveProfile();
     }
     if (game_->won && !ended_) {
@@ -149,10 +149,10 @@ void Controller::recordWin() {
     if (!game_) return;
     ended_ = true;
     clearRun();
-    WinResult result = session::recordWin(save_, winFacts(*game_, modeKey_, usedUndo_), clock_);
+    WinResult result = session::recordWin(profile_, winFacts(*game_, modeKey_, usedUndo_), clock_);
     saveProfile();
     sound_.play("win");
-    view_.celebrate();
+    view_.startCascade(random_);
     timers_.at(now() + kResultsDelayMs, [this, serial = gameSerial_, result = std::move(result)] {
         if (game_ && gameSerial_ == serial) ui_.showResults(result);
     });
@@ -160,7 +160,7 @@ void Controller::recordWin() {
 
 void Controller::abandon() {
     if (game_ && counted_ && !game_->won) {
-        modeStats(save_, modeKey_).streak = 0;
+        modeStats(profile_, modeKey_).streak = 0;
         saveProfile();
     }
     clearRun();
@@ -181,11 +181,11 @@ void Controller::refreshSavedLabel() {
 
 void Controller::applyTheme() {
     const auto felts = table::tableFelts();
-    const table::ThemeEntry* felt = table::findTheme(felts, save_.table);
-    const std::string_view back = table::findTheme(table::cardBacks(), save_.back)
-                                      ? std::string_view(save_.back)
+    const table::ThemeEntry* felt = table::findTheme(felts, profile_.table);
+    const std::string_view back = table::findTheme(table::cardBacks(), profile_.back)
+                                      ? std::string_view(profile_.back)
                                       : kFallbackBack;
-    view_.applyTheme(save_.settings.leftHand, felt ? *felt : felts.front(), back);
+    view_.applyTheme(profile_.settings.leftHand, felt ? *felt : felts.front(), back);
 }
 
 PixelSize Controller::resize(double width, double height, double scale) {
@@ -223,8 +223,8 @@ void Controller::resumeSaved() {
 
 void Controller::persist() {
     saveProfile();
-    sound_.setSound(save_.settings.sound);
-    sound_.setMusic(save_.settings.music);
+    sound_.setSound(profile_.settings.sound);
+    sound_.setMusic(profile_.settings.music);
 }
 
 void Controller::menu() {
@@ -254,7 +254,7 @@ void Controller::undo() {
 
 void Controller::hint() {
     if (!game_) return;
-    const engine::Hint h = game_->hint();
+    const engine::Hint h = engine::hint(*game_, solver_);
     if (h.kind == engine::Hint::Kind::None) {
         toast(kNoMovesToast);
     } else {
@@ -288,7 +288,7 @@ void Controller::frame(std::int64_t ms) {
     dt = std::min(dt, kMaxStep);
 
     if (!game_) {
-        view_.render(dt);
+        view_.advance(dt);
         return;
     }
     if (!ended_ && !view_.drag()) {
@@ -296,15 +296,15 @@ void Controller::frame(std::int64_t ms) {
         autoTimer_ -= dt;
         if (autoTimer_ <= 0 && !view_.busy()) autoStep();
     }
-    view_.render(dt);
-    ui_.updateHud(*game_, game_->canFinish() && !autoAll_);
+    view_.advance(dt);
+    ui_.updateHud(*game_, engine::canFinish(*game_) && !autoAll_);
 }
 
 void Controller::autoStep() {
     const bool wanted =
-        autoAll_ || (save_.settings.autoFound && game_->mode != engine::Family::Spider);
+        autoAll_ || (profile_.settings.autoFound && game_->mode != engine::Family::Spider);
     const std::vector<engine::Move> moves =
-        wanted ? game_->autoMoves(autoAll_) : std::vector<engine::Move>{};
+        wanted ? engine::autoMoves(*game_, autoAll_) : std::vector<engine::Move>{};
     if (moves.empty()) {
         autoAll_ = false;
         autoTimer_ = kAutoRest;
@@ -330,7 +330,7 @@ void Controller::toast(std::string_view text) {
 }
 
 void Controller::saveProfile() {
-    session::saveProfile(store_, save_);
+    session::saveProfile(store_, profile_);
 }
 
 }  // namespace drelko::session

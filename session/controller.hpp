@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
+#include "engine/solver.hpp"
 #include "platform/clock.hpp"
 #include "platform/key_value_store.hpp"
 #include "platform/random.hpp"
@@ -57,8 +59,8 @@ class Controller {
     static constexpr std::int64_t kResultsDelayMs = 2600;
     static constexpr double kDragThreshold = 8;
 
-    // Installs the solver as the engine's hint hook, loads the profile, hands the sound
-    // settings over, applies the theme and reads the Continue label.
+    // Loads the profile, hands the sound settings over, applies the theme and reads the
+    // Continue label.
     Controller(platform::KeyValueStore& store, platform::Clock& clock, platform::Random& random,
                Sound& sound, TableSurface& table, ScreenSurface& screens);
     Controller(const Controller&) = delete;
@@ -107,7 +109,6 @@ class Controller {
     void frame(std::int64_t ms);
     // Runs the one-shot timers that are due now; `frame` does so too.
     void runTimers();
-    std::optional<std::int64_t> nextTimerDue() const { return timers_.nextDue(); }
 
     // --- state ---
     const engine::Game* game() const { return game_.get(); }
@@ -117,7 +118,7 @@ class Controller {
     bool counted() const { return counted_; }
     bool autoAll() const { return autoAll_; }
     double autoTimer() const { return autoTimer_; }
-    Profile& profile() { return save_; }
+    Profile& profile() { return profile_; }
     const ToastColumn& toasts() const { return toasts_; }
 
   private:
@@ -133,7 +134,9 @@ class Controller {
     TableSurface& view_;
     ScreenSurface& ui_;
 
-    Profile save_;
+    // Klondike hints ask the full solver.
+    const engine::SolverHook solver_ = [](const engine::Game& g) { return engine::solverStep(g); };
+    Profile profile_;
     std::shared_ptr<engine::Game> game_;
     std::uint64_t gameSerial_ = 0;  // changes with every game made current
     std::string modeKey_;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/modes.hpp"
+
 namespace drelko::session {
 namespace {
 
@@ -33,9 +35,16 @@ std::string hudKey(const engine::Game& game, bool finish) {
     key += std::to_string(game.moves);
     key += '|';
     key += std::to_string(game.finalScore());
-    key += game.hist.empty() ? "|0" : "|1";
+    key += game.history.empty() ? "|0" : "|1";
     key += finish ? "|1" : "|0";
     return key;
+}
+
+std::string hudTitle(const engine::Game& game, std::string_view modeKey) {
+    if (game.daily) return "Daily deal";
+    const auto mode = engine::modeByKey(modeKey);
+    if (!mode) return "";
+    return std::string(mode->name) + " \u00b7 " + std::string(mode->sub);
 }
 
 }  // namespace drelko::session

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/game.hpp"
 
@@ -15,5 +16,9 @@ std::string formatTime(double seconds);
 // whether there is anything to undo, and the finish flag, joined by "|". The display is rewritten
 // only when this text changes, which is at most about once a second while the player waits.
 std::string hudKey(const engine::Game& game, bool finish);
+
+// The heads-up display's title: "Daily deal" for the daily deal, else the mode's name and
+// subtitle ("Spider · 2 suits"); empty for an unknown mode key.
+std::string hudTitle(const engine::Game& game, std::string_view modeKey);
 
 }  // namespace drelko::session

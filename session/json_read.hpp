@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_text.hpp"
 
 namespace drelko::session {
 
@@ -14,18 +15,9 @@ namespace drelko::session {
 
 inline bool readInt(const nlohmann::ordered_json& value, std::int64_t min, std::int64_t max,
                     std::int64_t& out) {
-    std::int64_t v = 0;
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-        v = static_cast<std::int64_t>(u);
-    } else if (value.is_number_integer()) {
-        v = value.get<std::int64_t>();
-    } else {
-        return false;
-    }
-    if (v < min || v > max) return false;
-    out = v;
+    const auto v = engine::readInteger(value, min, max);
+    if (!v) return false;
+    out = *v;
     return true;
 }
 

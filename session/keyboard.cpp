@@ -1,3 +1,4 @@
+#include "engine/advice.hpp"
 #include "session/controller.hpp"
 
 namespace drelko::session {
@@ -14,7 +15,8 @@ bool Controller::keyPress(const KeyPress& key) {
         case U'h':
         case U'H':
             // The key stays silent when there is no hint; only the button says so.
-            if (const engine::Hint h = game_->hint(); h.kind != engine::Hint::Kind::None) {
+            if (const engine::Hint h = engine::hint(*game_, solver_);
+                h.kind != engine::Hint::Kind::None) {
                 view_.showHint(h);
             }
             return false;

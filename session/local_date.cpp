@@ -1,10 +1,8 @@
 #include "session/local_date.hpp"
 
-namespace drelko::session {
+#include "platform/civil_date.hpp"
 
-platform::LocalDateTime dateOfDayNumber(std::int64_t dayNumber) {
-    return platform::civilFromDayNumber(dayNumber);
-}
+namespace drelko::session {
 
 std::string todayKey(platform::Clock& clock) {
     return platform::dayKey(clock.toLocal(clock.nowMs()));
@@ -12,8 +10,8 @@ std::string todayKey(platform::Clock& clock) {
 
 std::string yesterdayKey(platform::Clock& clock) {
     const auto today = clock.toLocal(clock.nowMs());
-    return platform::dayKey(
-        dateOfDayNumber(platform::civilDayNumber(today.year, today.month, today.day) - 1));
+    return platform::dayKey(platform::civilFromDayNumber(
+        platform::civilDayNumber(today.year, today.month, today.day) - 1));
 }
 
 }  // namespace drelko::session

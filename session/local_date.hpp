@@ -7,10 +7,6 @@
 
 namespace drelko::session {
 
-// The local calendar date of a day number (days since 1970-01-01), the inverse of
-// platform::civilDayNumber; the time of day is midnight.
-platform::LocalDateTime dateOfDayNumber(std::int64_t dayNumber);
-
 // Today's local date as "YYYY-MM-DD".
 std::string todayKey(platform::Clock& clock);
 

@@ -1,5 +1,7 @@
 #include "session/saved_run.hpp"
 
+#include "engine/json_text.hpp"
+#include "engine/snapshot.hpp"
 #include "session/json_read.hpp"
 #include "session/local_date.hpp"
 
@@ -14,15 +16,16 @@ bool storeRun(platform::KeyValueStore& store, std::string_view key, bool usedUnd
     record["key"] = key;
     record["usedUndo"] = usedUndo;
     record["counted"] = counted;
-    record["snap"] = game.snapshot();
-    return store.set(kRunKey, record.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
+    record["snap"] = engine::snapshot(game);
+    return store.set(kRunKey, engine::writeJson(record));
 }
 
 std::optional<ValidRun> readRun(platform::KeyValueStore& store, platform::Clock& clock) {
     const auto text = store.get(kRunKey);
     if (!text) return std::nullopt;
-    auto stored = ordered_json::parse(*text, nullptr, false);
-    if (stored.is_discarded() || !stored.is_object()) return std::nullopt;
+    const auto parsed = engine::readJson(*text);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const ordered_json& stored = *parsed;
 
     SavedRun run;
     const auto key = stored.find("key");
@@ -36,7 +39,7 @@ std::optional<ValidRun> readRun(platform::KeyValueStore& store, platform::Clock&
             return std::nullopt;
         }
     }
-    auto game = engine::Game::restore(*snap);
+    auto game = engine::restore(*snap);
     if (!game) return std::nullopt;
     // The key decides which statistics and awards a win counts toward: a snapshot of another
     // mode than its key says is a damaged record.

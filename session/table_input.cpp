@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/advice.hpp"
 #include "session/controller.hpp"
 
 namespace drelko::session {
@@ -35,7 +36,7 @@ bool Controller::press(double x, double y) {
         // Only a face-up card shakes; empty slots and face-down cards give no feedback.
         const auto& cards = game_->piles[static_cast<std::size_t>(hit->pile)].cards;
         if (hit->at >= 0 && cards[static_cast<std::size_t>(hit->at)].up) {
-            view_.nope(runIds(*game_, hit->pile, hit->at));
+            view_.shake(runIds(*game_, hit->pile, hit->at));
         }
         return false;
     }
@@ -73,11 +74,11 @@ void Controller::endDrag() {
         }
         return;
     }
-    const int target = game_->bestTarget(drag.from, drag.at);
+    const int target = engine::bestTarget(*game_, drag.from, drag.at);
     if (target >= 0 && game_->move({drag.from, count, target})) {
         after();
     } else {
-        view_.nope(drag.ids);
+        view_.shake(drag.ids);
         sound_.play("nope");
     }
 }

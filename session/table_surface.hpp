@@ -5,7 +5,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
+#include "platform/random.hpp"
 #include "table/drag_state.hpp"
 #include "table/hit.hpp"
 #include "table/theme.hpp"
@@ -38,13 +40,13 @@ class TableSurface {
     virtual bool busy() const = 0;
 
     // Advances every animation by `dt` seconds and redraws what changed.
-    virtual void render(double dt) = 0;
+    virtual void advance(double dt) = 0;
     // Rings the hinted move's cards and target, or the stock.
     virtual void showHint(const engine::Hint& hint) = 0;
     // The refusal shake of these cards.
-    virtual void nope(std::span<const int> ids) = 0;
-    // Starts the win cascade.
-    virtual void celebrate() = 0;
+    virtual void shake(std::span<const int> ids) = 0;
+    // Starts the win cascade, its speeds drawn from `random`.
+    virtual void startCascade(platform::Random& random) = 0;
 };
 
 }  // namespace drelko::session

@@ -23,7 +23,7 @@ double launchDelay(const FlyingCard& card) {
 std::vector<FlyingCard> launchCascade(const engine::Game& game, const TargetMap& targets,
                                       const Uniform& uniform) {
     std::vector<FlyingCard> flies;
-    for (const int p : game.idx(engine::PileKind::Found)) {
+    for (const int p : game.pileRange(engine::PileKind::Found)) {
         const auto& cards = game.piles[static_cast<std::size_t>(p)].cards;
         int n = 0;
         for (const engine::Card& card : std::views::reverse(cards)) {
@@ -53,14 +53,14 @@ std::vector<FlyingCard> stepCascade(std::vector<FlyingCard>& flies, double time,
         fly.vy += kGravity * dt;
         fly.x += fly.vx * dt;
         fly.y += fly.vy * dt;
-        if (fly.y + bounds.ch > bounds.H) {
-            fly.y = bounds.H - bounds.ch;
+        if (fly.y + bounds.ch > bounds.height) {
+            fly.y = bounds.height - bounds.ch;
             fly.vy = -kBounce * fly.vy;
         }
         moved.push_back(fly);
     }
     std::erase_if(flies, [&](const FlyingCard& fly) {
-        return fly.x <= -2 * bounds.cw || fly.x >= bounds.W + bounds.cw;
+        return fly.x <= -2 * bounds.cw || fly.x >= bounds.width + bounds.cw;
     });
     return moved;
 }

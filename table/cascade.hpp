@@ -24,8 +24,8 @@ struct FlyingCard {
 
 // The window and card size the cascade moves in.
 struct CascadeBounds {
-    double W = 0;
-    double H = 0;
+    double width = 0;
+    double height = 0;
     double cw = 0;
     double ch = 0;
 };

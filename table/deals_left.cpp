@@ -6,7 +6,7 @@ namespace drelko::table {
 
 std::optional<DealsLeft> dealsLeft(const engine::Game& game, const TableGeometry& geometry) {
     if (game.mode != engine::Family::Spider) return std::nullopt;
-    const engine::PileRange stock = game.idx(engine::PileKind::Stock);
+    const engine::PileRange stock = game.pileRange(engine::PileKind::Stock);
     if (stock.empty() || static_cast<std::size_t>(stock.first) >= geometry.slots.size()) {
         return std::nullopt;
     }

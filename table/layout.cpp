@@ -63,24 +63,24 @@ int columnCount(Family family) {
 
 TableGeometry layoutTable(Family family, const TableFrame& frame, bool leftHand) {
     const int n = columnCount(family);
-    const double available = frame.H - frame.top - frame.bottom;
+    const double available = frame.height - frame.top - frame.bottom;
 
     TableGeometry geo;
-    geo.gap = std::max(3, engine::roundHalfUp(frame.W * 0.012));
-    geo.padX = std::max(6, engine::roundHalfUp(frame.W * 0.02));
+    geo.gap = std::max(3, engine::roundHalfUp(frame.width * 0.012));
+    geo.padX = std::max(6, engine::roundHalfUp(frame.width * 0.02));
 
     // The width that fills the row, bounded so that the height holds 4.6 cards (1.4 x 4.6 =
     // 6.44) and capped at 130. The height comes from the unrounded width.
-    double w = (frame.W - 2.0 * geo.padX - (n - 1) * geo.gap) / n;
+    double w = (frame.width - 2.0 * geo.padX - (n - 1) * geo.gap) / n;
     w = std::min({w, available / 6.44, 130.0});
     geo.cw = static_cast<int>(std::floor(w));
     geo.ch = static_cast<int>(std::floor(w * 1.4));
 
     const int rowWidth = n * geo.cw + (n - 1) * geo.gap;
-    const int x0 = engine::roundHalfUp((frame.W - rowWidth) / 2.0);
+    const int x0 = engine::roundHalfUp((frame.width - rowWidth) / 2.0);
     const double y1 = frame.top + 6;
     const double y2 = y1 + geo.ch + std::max(10.0, geo.ch * 0.18);
-    const double columnHeight = frame.H - frame.bottom - y2 - 4;
+    const double columnHeight = frame.height - frame.bottom - y2 - 4;
 
     const int piles = engine::pileLayout(family).total;
     geo.slots.assign(static_cast<std::size_t>(piles), Slot{0, 0, static_cast<double>(geo.ch)});

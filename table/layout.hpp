@@ -10,8 +10,8 @@ namespace drelko::table {
 // The window as the table sees it: its size and the bands at the top and bottom left to the
 // heads-up display. Logical pixels.
 struct TableFrame {
-    double W = 400;
-    double H = 800;
+    double width = 400;
+    double height = 800;
     double top = 60;
     double bottom = 80;
 };

@@ -8,65 +8,65 @@
 
 namespace drelko::table {
 
-void TableView::layout(double width, double height, double scale) {
-    W = width;
-    H = height;
+void TableView::layout(double windowWidth, double windowHeight, double scale) {
+    width = windowWidth;
+    height = windowHeight;
     dpr = scale;
-    if (!g) return;
-    static_cast<TableGeometry&>(*this) = layoutTable(g->mode, frame(), leftHand);
+    if (!game_) return;
+    static_cast<TableGeometry&>(*this) = layoutTable(game_->mode, frame(), leftHand);
 }
 
 void TableView::setGame(std::shared_ptr<const engine::Game> game, bool resumed) {
-    g = std::move(game);
+    game_ = std::move(game);
     drag.reset();
     // A new game ends the hint, the shake and the cascade at once; its trail goes next frame.
-    animated_ = g;
-    hint.reset();
-    shakeState.reset();
-    flies.clear();
-    trailStamps.clear();
-    flyT = 0;
-    layout(W, H, dpr);
-    vis.clear();
-    if (!g) return;
+    animated_ = game_;
+    hint_.reset();
+    shake_.reset();
+    cascade_.clear();
+    cascadeStamps_.clear();
+    cascadeTime_ = 0;
+    layout(width, height, dpr);
+    drawn_.clear();
+    if (!game_) return;
     if (resumed) {
         snap();
         return;
     }
     const Slot first = slots.empty() ? Slot{} : slots.front();
-    for (const engine::Pile& pile : g->piles) {
+    for (const engine::Pile& pile : game_->piles) {
         for (const engine::Card& c : pile.cards) {
-            vis[c.id] = CardVis{first.x, first.y, 0, Lift::Gliding};
+            drawn_[c.id] = CardVis{first.x, first.y, 0, Lift::Gliding};
         }
     }
 }
 
 void TableView::snap() {
     for (const PlacedCard& card : targets()) {
-        vis[card.id] =
+        drawn_[card.id] =
             CardVis{card.place.x, card.place.y, card.place.up ? 1.0 : 0.0, Lift::Resting};
     }
 }
 
 FanSteps TableView::offsets(int pile) const {
-    return g ? fanSteps(*g, *this, pile) : FanSteps{};
+    return game_ ? fanSteps(*game_, *this, pile) : FanSteps{};
 }
 
 TargetMap TableView::targets() const {
-    return g ? targetPlaces(*g, *this) : TargetMap{};
+    return game_ ? targetPlaces(*game_, *this) : TargetMap{};
 }
 
 std::optional<HitResult> TableView::hit(double x, double y) const {
-    return g ? hitTest(*g, *this, x, y) : std::nullopt;
+    return game_ ? hitTest(*game_, *this, x, y) : std::nullopt;
 }
 
 int TableView::dropTarget(double x, double y) const {
-    return g ? table::dropTarget(*g, *this, x, y) : -1;
+    return game_ ? table::dropTarget(*game_, *this, x, y) : -1;
 }
 
 void TableView::startDrag(int pile, int at, double px, double py) {
-    if (!g || pile < 0 || pile >= static_cast<int>(g->piles.size())) return;
-    const auto& cards = g->piles[static_cast<std::size_t>(pile)].cards;
+    if (!game_ || pile < 0 || pile >= static_cast<int>(game_->piles.size())) return;
+    const auto& cards = game_->piles[static_cast<std::size_t>(pile)].cards;
     if (at < 0 || at >= static_cast<int>(cards.size())) return;
 
     DragState d;
@@ -79,10 +79,10 @@ void TableView::startDrag(int pile, int at, double px, double py) {
     // One never drawn yet is grabbed at its target place.
     double cx = 0;
     double cy = 0;
-    if (const auto it = vis.find(d.ids.front()); it != vis.end()) {
+    if (const auto it = drawn_.find(d.ids.front()); it != drawn_.end()) {
         cx = it->second.x;
         cy = it->second.y;
-    } else if (const auto places = pilePlaces(*g, *this, pile);
+    } else if (const auto places = pilePlaces(*game_, *this, pile);
                static_cast<std::size_t>(at) < places.size()) {
         cx = places[static_cast<std::size_t>(at)].x;
         cy = places[static_cast<std::size_t>(at)].y;
@@ -98,7 +98,7 @@ void TableView::startDrag(int pile, int at, double px, double py) {
 }
 
 bool TableView::busy() const {
-    return !allSettled(targets(), vis);
+    return !allSettled(targets(), drawn_);
 }
 
 }  // namespace drelko::table

@@ -2,54 +2,51 @@
 
 #include <memory>
 #include <optional>
-#include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
+#include "platform/random.hpp"
 #include "table/card_vis.hpp"
 #include "table/cascade.hpp"
 #include "table/deals_left.hpp"
 #include "table/drag_state.hpp"
 #include "table/draw_list.hpp"
 #include "table/fan.hpp"
-#include "table/felt_cache.hpp"
 #include "table/hint_state.hpp"
 #include "table/hit.hpp"
 #include "table/layout.hpp"
-#include "table/paint_handles.hpp"
 #include "table/round_rect.hpp"
 #include "table/shake_state.hpp"
 #include "table/target_map.hpp"
-#include "table/theme.hpp"
-#include "table/uniform.hpp"
 
 namespace drelko::table {
 
-struct CardArt;
-
 // The one table object: where every pile and card of the shown game lies, which card a point
-// touches, the run held by the pointer, and the drawn state of every card. It reads the game and
-// never changes it. The geometry of the current layout (`cw`, `ch`, `gap`, `padX`, `slots`) is
-// its base; `layout` recomputes it.
+// touches, the run held by the pointer, and how every card is drawn at this moment. It reads the
+// game and never changes it. The geometry of the current layout (`cw`, `ch`, `gap`, `padX`,
+// `slots`) is its base; `layout` recomputes it. The moving state (drawn places, the hint, the
+// shake, the win cascade) is its own and changes only through the operations below.
 class TableView : public TableGeometry {
   public:
     // Window size, logical pixels, and device pixels per logical pixel; set by `layout`.
-    double W = 400;
-    double H = 800;
+    double width = 400;
+    double height = 800;
     double dpr = 1;
     // Bands at the top and bottom of the window left to the heads-up display.
     double top = 60;
     double bottom = 80;
     // Left-handed Klondike: stock on the right, foundations on the left.
     bool leftHand = false;
-
-    // The game shown. The view keeps the last one handed to it until the next `setGame`.
-    std::shared_ptr<const engine::Game> g;
-    VisMap vis;
+    // The run held by the pointer, from the press until the release or cancel.
     std::optional<DragState> drag;
 
+    // The game shown: the last one handed to `setGame`.
+    const std::shared_ptr<const engine::Game>& game() const { return game_; }
+
     // Stores the size and scale and, with a game set, places the piles for its family.
-    void layout(double width, double height, double scale);
+    void layout(double windowWidth, double windowHeight, double scale);
 
     // Shows a game: clears the drag, lays the table out for its family and sets up every card's
     // drawn state, in place when resumed, else gathered face down on the first slot, ready to
@@ -81,26 +78,6 @@ class TableView : public TableGeometry {
 
     // --- animation (table_view_animate.cpp) ---
 
-    // The table felt: its colours paint the background, its accent the hint marks.
-    ThemeEntry tableTheme = tableFelts().front();
-    // Id of the card back the drawing side asks the card art for.
-    std::string backId = "kavoru";
-    std::optional<HintState> hint;
-    std::optional<ShakeState> shakeState;
-    // The win cascade: the copies still on screen and the seconds since it began.
-    std::vector<FlyingCard> flies;
-    double flyT = 0;
-    // Cascade copies moved since the trail was last painted, waiting to be added to it.
-    std::vector<FlyingCard> trailStamps;
-    // The cascade's accumulated image; never cleared while the cascade runs, dropped after it.
-    Surface trail;
-    // The cached background.
-    FeltCache bg;
-    // Frame time shown so far, milliseconds: the clock of the hint's pulse.
-    double pulseMs = 0;
-    // Where the cascade's random speeds come from.
-    Uniform uniform = systemUniform();
-
     // One frame of dt seconds (at most 0.1): cards glide and turn toward their places, held
     // cards follow the drag, the cascade moves, and the hint and shake run down. A different
     // game than at the last frame ends the hint, the shake and the cascade.
@@ -112,13 +89,25 @@ class TableView : public TableGeometry {
     // Shows a hint for 1.6 s, replacing the one shown: a move pulses the moved cards and rings
     // the destination; a press on the stock pulses its top card. No hint clears it.
     void showHint(const engine::Hint& advice);
-    void clearHint();
 
-    // Starts the win cascade from the foundations' cards.
-    void startCascade();
+    // Starts the win cascade from the foundations' cards, its speeds drawn from `random`.
+    void startCascade(platform::Random& random);
 
-    // The background for the current size, scale and felt.
-    cairo_surface_t* background();
+    // Whether a hint is shown, a shake runs or the cascade runs: the picture changes every frame.
+    bool hintShown() const { return hint_.has_value(); }
+    bool shaking() const { return shake_.has_value(); }
+    bool cascadeRunning() const { return !cascade_.empty(); }
+
+    // The state of the moving parts, for the drawing side and tests to read.
+    const std::optional<HintState>& shownHint() const { return hint_; }
+    const std::optional<ShakeState>& currentShake() const { return shake_; }
+    const std::vector<FlyingCard>& cascadeCards() const { return cascade_; }
+
+    // The cascade copies moved since the last call, where they are now: what the trail adds.
+    std::vector<FlyingCard> takeCascadeStamps() { return std::exchange(cascadeStamps_, {}); }
+
+    // How every card is drawn now, keyed by card id.
+    const VisMap& drawnCards() const { return drawn_; }
 
     // The cards in drawing order with their image rectangles, shadows' anchors and hint marks.
     std::vector<DrawnCard> drawList() const;
@@ -132,18 +121,29 @@ class TableView : public TableGeometry {
     // Spider's count of deals left under its stock, or none.
     std::optional<DealsLeft> dealsLeft() const;
 
-    // Adds the waiting cascade copies to the trail image (W x dpr by H x dpr device pixels,
-    // made anew when the window size changed) with faces from `art`, and returns it; null when
-    // no cascade runs.
-    cairo_surface_t* paintTrail(const CardArt& art);
-
   private:
-    TableFrame frame() const { return {W, H, top, bottom}; }
+    friend struct TableViewProbe;  // tests place cards where a frame would have drawn them
+
+    TableFrame frame() const { return {width, height, top, bottom}; }
 
     // Ends the hint, the shake and the cascade when the game shown is not the one they belong
     // to.
     void followGame();
 
+    std::shared_ptr<const engine::Game> game_;
+    VisMap drawn_;
+    std::optional<HintState> hint_;
+    std::optional<ShakeState> shake_;
+    // The win cascade: the copies still on screen and the seconds since it began.
+    std::vector<FlyingCard> cascade_;
+    double cascadeTime_ = 0;
+    // Cascade copies moved since the trail last took them.
+    std::vector<FlyingCard> cascadeStamps_;
+    // Frame time shown so far, milliseconds: the clock of the hint's pulse.
+    double pulseMs_ = 0;
+
+  public:
+    double pulseMs() const { return pulseMs_; }
     // The game the hint, the shake and the cascade belong to.
     std::weak_ptr<const engine::Game> animated_;
 };

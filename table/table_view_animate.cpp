@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "table/card_art.hpp"
 #include "table/ease.hpp"
 #include "table/table_view.hpp"
 #include "table/targets.hpp"
@@ -29,35 +28,35 @@ void runDown(std::optional<State>& state, double dt) {
 }  // namespace
 
 void TableView::followGame() {
-    if (sameOwner(animated_, g)) return;
-    animated_ = g;
-    hint.reset();
-    shakeState.reset();
-    flies.clear();
-    trailStamps.clear();
-    flyT = 0;
+    if (sameOwner(animated_, game_)) return;
+    animated_ = game_;
+    hint_.reset();
+    shake_.reset();
+    cascade_.clear();
+    cascadeStamps_.clear();
+    cascadeTime_ = 0;
 }
 
 void TableView::animate(double dt) {
     followGame();
-    pulseMs += dt * 1000;
+    pulseMs_ += dt * 1000;
 
-    if (g) {
+    if (game_) {
         const bool holding = drag && drag->moved;
         const auto held = [&](int id) {
             return holding && std::ranges::find(drag->ids, id) != drag->ids.end();
         };
         for (const PlacedCard& card : targets()) {
             if (held(card.id)) continue;
-            const auto [it, fresh] = vis.try_emplace(
+            const auto [it, fresh] = drawn_.try_emplace(
                 card.id, CardVis{card.place.x, card.place.y, card.place.up ? 1.0 : 0.0});
             if (!fresh) easeToward(it->second, card.place, dt);
         }
         if (holding) {
-            const bool column = g->isKind(drag->from, engine::PileKind::Tab);
+            const bool column = game_->isKind(drag->from, engine::PileKind::Tab);
             const double step = column ? offsets(drag->from).up : 0.0;
             for (std::size_t i = 0; i < drag->ids.size(); ++i) {
-                CardVis& v = vis[drag->ids[i]];
+                CardVis& v = drawn_[drag->ids[i]];
                 v.x = drag->x;
                 v.y = drag->y + static_cast<double>(i) * step;
                 v.lift = Lift::Held;
@@ -65,40 +64,40 @@ void TableView::animate(double dt) {
         }
     }
 
-    if (flies.empty()) {
-        trail.reset();
-        trailStamps.clear();
+    if (cascade_.empty()) {
+        cascadeStamps_.clear();
     } else {
-        flyT += dt;
-        auto moved = stepCascade(flies, flyT, dt, {W, H, double(cw), double(ch)});
-        trailStamps.insert(trailStamps.end(), moved.begin(), moved.end());
+        cascadeTime_ += dt;
+        auto moved =
+            stepCascade(cascade_, cascadeTime_, dt, {width, height, double(cw), double(ch)});
+        cascadeStamps_.insert(cascadeStamps_.end(), moved.begin(), moved.end());
     }
 
-    runDown(hint, dt);
-    runDown(shakeState, dt);
+    runDown(hint_, dt);
+    runDown(shake_, dt);
 }
 
 void TableView::shake(std::vector<int> ids) {
     followGame();
-    shakeState = ShakeState{std::move(ids), ShakeState::kDuration};
+    shake_ = ShakeState{std::move(ids), ShakeState::kDuration};
 }
 
 void TableView::showHint(const engine::Hint& advice) {
     followGame();
-    if (!g || advice.kind == engine::Hint::Kind::None) {
-        hint.reset();
+    if (!game_ || advice.kind == engine::Hint::Kind::None) {
+        hint_.reset();
         return;
     }
     HintState shown;
     if (advice.kind == engine::Hint::Kind::Stock) {
-        if (!g->piles.empty() && !g->piles.front().cards.empty()) {
-            shown.ids.push_back(g->piles.front().cards.back().id);
+        if (!game_->piles.empty() && !game_->piles.front().cards.empty()) {
+            shown.ids.push_back(game_->piles.front().cards.back().id);
         }
         shown.to = -1;
     } else {
         const engine::Move& m = advice.move;
-        if (m.from >= 0 && m.from < static_cast<int>(g->piles.size())) {
-            const auto& cards = g->piles[static_cast<std::size_t>(m.from)].cards;
+        if (m.from >= 0 && m.from < static_cast<int>(game_->piles.size())) {
+            const auto& cards = game_->piles[static_cast<std::size_t>(m.from)].cards;
             const auto count =
                 std::min(cards.size(), static_cast<std::size_t>(std::max(0, m.count)));
             for (auto it = cards.end() - static_cast<std::ptrdiff_t>(count); it != cards.end();
@@ -108,36 +107,29 @@ void TableView::showHint(const engine::Hint& advice) {
         }
         shown.to = m.to;
     }
-    hint = std::move(shown);
+    hint_ = std::move(shown);
 }
 
-void TableView::clearHint() {
-    hint.reset();
-}
-
-void TableView::startCascade() {
+void TableView::startCascade(platform::Random& random) {
     followGame();
-    flies = g ? launchCascade(*g, targets(), uniform) : std::vector<FlyingCard>{};
-    flyT = 0;
-}
-
-cairo_surface_t* TableView::background() {
-    return feltBackground(bg, W, H, dpr, tableTheme);
+    cascade_ = game_ ? launchCascade(*game_, targets(), [&random] { return random.uniform(); })
+                     : std::vector<FlyingCard>{};
+    cascadeTime_ = 0;
 }
 
 std::vector<DrawnCard> TableView::drawList() const {
-    if (!g) return {};
-    return drelko::table::drawList(*g, vis, cw, ch, shakeState ? &*shakeState : nullptr,
-                                   hint ? &*hint : nullptr);
+    if (!game_) return {};
+    return drelko::table::drawList(*game_, drawn_, cw, ch, shake_ ? &*shake_ : nullptr,
+                                   hint_ ? &*hint_ : nullptr);
 }
 
 std::optional<RoundRect> TableView::hintRing() const {
-    if (!g || !hint || hint->to < 0 || hint->to >= static_cast<int>(slots.size()) ||
-        hint->to >= static_cast<int>(g->piles.size())) {
+    if (!game_ || !hint_ || hint_->to < 0 || hint_->to >= static_cast<int>(slots.size()) ||
+        hint_->to >= static_cast<int>(game_->piles.size())) {
         return std::nullopt;
     }
-    const auto& cards = g->piles[static_cast<std::size_t>(hint->to)].cards;
-    const Slot& slot = slots[static_cast<std::size_t>(hint->to)];
+    const auto& cards = game_->piles[static_cast<std::size_t>(hint_->to)].cards;
+    const Slot& slot = slots[static_cast<std::size_t>(hint_->to)];
     double ax = slot.x;
     double ay = slot.y;
     if (!cards.empty()) {
@@ -151,38 +143,12 @@ std::optional<RoundRect> TableView::hintRing() const {
 }
 
 double TableView::hintOpacity() const {
-    return 0.5 + 0.4 * std::sin(pulseMs / 120);
+    return 0.5 + 0.4 * std::sin(pulseMs_ / 120);
 }
 
 std::optional<DealsLeft> TableView::dealsLeft() const {
-    if (!g) return std::nullopt;
-    return drelko::table::dealsLeft(*g, *this);
-}
-
-cairo_surface_t* TableView::paintTrail(const CardArt& art) {
-    if (flies.empty() && trailStamps.empty()) return trail.get();
-    const int width = std::max(1, static_cast<int>(std::lround(W * dpr)));
-    const int height = std::max(1, static_cast<int>(std::lround(H * dpr)));
-    if (!trail || cairo_image_surface_get_width(trail.get()) != width ||
-        cairo_image_surface_get_height(trail.get()) != height) {
-        trail = newImage(width, height);
-    }
-    if (!trailStamps.empty() && art.w > 0 && art.h > 0) {
-        const Context cr = newContext(trail.get());
-        cairo_scale(cr.get(), dpr, dpr);
-        for (const FlyingCard& copy : trailStamps) {
-            cairo_surface_t* face = faceImage(art, copy.suit, copy.rank);
-            if (!face) continue;
-            cairo_save(cr.get());
-            cairo_translate(cr.get(), copy.x, copy.y);
-            cairo_scale(cr.get(), cw / static_cast<double>(art.w), ch / static_cast<double>(art.h));
-            cairo_set_source_surface(cr.get(), face, 0, 0);
-            cairo_paint(cr.get());
-            cairo_restore(cr.get());
-        }
-    }
-    trailStamps.clear();
-    return trail.get();
+    if (!game_) return std::nullopt;
+    return drelko::table::dealsLeft(*game_, *this);
 }
 
 }  // namespace drelko::table

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/paint_colour.hpp"
+#include "table/colour.hpp"
 
 namespace drelko::table {
 

@@ -7,7 +7,4 @@ namespace drelko::table {
 // A source of uniform draws in [0, 1). The table's decorations take one so tests can script it.
 using Uniform = std::function<double()>;
 
-// A source seeded from the system's entropy, different on every run.
-Uniform systemUniform();
-
 }  // namespace drelko::table

@@ -1,6 +1,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/snapshot.hpp"
 #include "tools/commands.hpp"
 #include "tools/game_args.hpp"
 
@@ -25,7 +26,7 @@ int runDeal(std::span<const std::string_view> args, CommandIo io) {
     if (args.size() != 2) return fail(io, "usage: deal MODE_KEY SEED");
     const auto game = dealFromArgs(args[0], args[1], io);
     if (!game) return kExitUsage;
-    io.out << game->snapshot().dump() << '\n';
+    io.out << engine::snapshot(*game).dump() << '\n';
     return kExitOk;
 }
 

@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/json_text.hpp"
 #include "engine/solver.hpp"
 #include "tools/commands.hpp"
 #include "tools/game_args.hpp"
@@ -17,15 +18,17 @@ nlohmann::ordered_json errorLine(std::string message) {
     return j;
 }
 
-nlohmann::ordered_json answer(engine::Game& game, const std::string& line) {
-    const auto action = nlohmann::ordered_json::parse(line, nullptr, false);
-    if (action.is_discarded()) return errorLine("not valid JSON");
+nlohmann::ordered_json answer(engine::Game& game, const engine::SolverHook& solver,
+                              const std::string& line) {
+    const auto parsed = engine::readJson(line);
+    if (!parsed) return errorLine("not valid JSON");
+    const nlohmann::ordered_json& action = *parsed;
     if (!action.is_object()) return errorLine("an action is a JSON object");
     const auto name = action.find("do");
     if (name == action.end() || !name->is_string()) return errorLine("missing \"do\"");
     for (const PlayAction& a : playActions()) {
         if (a.name != name->get_ref<const std::string&>()) continue;
-        ActionResult result = a.run(game, action);
+        ActionResult result = a.run(game, action, solver);
         if (auto* error = std::get_if<std::string>(&result)) return errorLine(*error);
         return std::get<nlohmann::ordered_json>(std::move(result));
     }
@@ -40,14 +43,14 @@ int runPlay(std::span<const std::string_view> args, CommandIo io) {
     auto game = dealFromArgs(args[0], args[1], io);
     if (!game) return kExitUsage;
     // Hints ask the solver as the game itself does, unless told not to.
-    engine::Game::solver =
+    const engine::SolverHook solver =
         withSolver ? engine::SolverHook([](const engine::Game& g) { return engine::solverStep(g); })
                    : engine::SolverHook();
     std::string line;
     while (std::getline(io.in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         // Replace invalid UTF-8 rather than throw while writing the answer.
-        io.out << answer(*game, line)
+        io.out << answer(*game, solver, line)
                       .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                << '\n'
                << std::flush;

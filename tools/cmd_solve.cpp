@@ -2,6 +2,8 @@
 #include <ostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/solver.hpp"
 #include "tools/commands.hpp"
 

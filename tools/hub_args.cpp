@@ -7,6 +7,7 @@
 
 #include "hub/calendar.hpp"
 #include "hub/json_text.hpp"
+#include "platform/civil_date.hpp"
 
 namespace drelko::tools {
 

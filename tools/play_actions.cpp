@@ -3,7 +3,9 @@
 #include <array>
 #include <limits>
 
+#include "engine/advice.hpp"
 #include "engine/history.hpp"
+#include "engine/snapshot.hpp"
 
 namespace drelko::tools {
 
@@ -19,7 +21,7 @@ ordered_json eventJson(const engine::Event& e) {
     return j;
 }
 
-ActionResult doMove(engine::Game& g, const ordered_json& a) {
+ActionResult doMove(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
     const auto from = intField(a, "from");
     const auto count = intField(a, "count");
     const auto to = intField(a, "to");
@@ -28,23 +30,23 @@ ActionResult doMove(engine::Game& g, const ordered_json& a) {
     return stateLine(g, ok);
 }
 
-ActionResult doStock(engine::Game& g, const ordered_json&) {
+ActionResult doStock(engine::Game& g, const ordered_json&, const engine::SolverHook&) {
     return stateLine(g, g.stock());
 }
 
-ActionResult doUndo(engine::Game& g, const ordered_json&) {
+ActionResult doUndo(engine::Game& g, const ordered_json&, const engine::SolverHook&) {
     return stateLine(g, g.undo());
 }
 
-ActionResult doTick(engine::Game& g, const ordered_json& a) {
+ActionResult doTick(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
     const auto it = a.find("dt");
     if (it == a.end() || !it->is_number()) return std::string("tick needs a number dt");
     g.tick(it->get<double>());
     return stateLine(g, true);
 }
 
-ActionResult doSnapshot(engine::Game& g, const ordered_json&) {
-    return g.snapshot();
+ActionResult doSnapshot(engine::Game& g, const ordered_json&, const engine::SolverHook&) {
+    return engine::snapshot(g);
 }
 
 ordered_json moveTriple(const engine::Move& m) {
@@ -57,12 +59,12 @@ ordered_json moveList(const std::vector<engine::Move>& moves) {
     return list;
 }
 
-ActionResult doLegal(engine::Game& g, const ordered_json&) {
-    return ordered_json{{"moves", moveList(g.legalMoves())}};
+ActionResult doLegal(engine::Game& g, const ordered_json&, const engine::SolverHook&) {
+    return ordered_json{{"moves", moveList(engine::legalMoves(g))}};
 }
 
-ActionResult doHint(engine::Game& g, const ordered_json&) {
-    const engine::Hint h = g.hint();
+ActionResult doHint(engine::Game& g, const ordered_json&, const engine::SolverHook& solver) {
+    const engine::Hint h = engine::hint(g, solver);
     ordered_json out;
     switch (h.kind) {
         case engine::Hint::Kind::None:
@@ -78,22 +80,22 @@ ActionResult doHint(engine::Game& g, const ordered_json&) {
     return out;
 }
 
-ActionResult doBest(engine::Game& g, const ordered_json& a) {
+ActionResult doBest(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
     const auto pile = intField(a, "pile");
     const auto at = intField(a, "at");
     if (!pile || !at) return std::string("best needs integer pile and at");
-    return ordered_json{{"target", g.bestTarget(*pile, *at)}};
+    return ordered_json{{"target", engine::bestTarget(g, *pile, *at)}};
 }
 
-ActionResult doAuto(engine::Game& g, const ordered_json& a) {
+ActionResult doAuto(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
     const auto force = a.find("force");
     if (force != a.end() && !force->is_boolean()) return std::string("force must be true or false");
     const bool forced = force != a.end() && force->get<bool>();
-    return ordered_json{{"moves", moveList(g.autoMoves(forced))}};
+    return ordered_json{{"moves", moveList(engine::autoMoves(g, forced))}};
 }
 
-ActionResult doCanFinish(engine::Game& g, const ordered_json&) {
-    return ordered_json{{"canFinish", g.canFinish()}};
+ActionResult doCanFinish(engine::Game& g, const ordered_json&, const engine::SolverHook&) {
+    return ordered_json{{"canFinish", engine::canFinish(g)}};
 }
 
 }  // namespace

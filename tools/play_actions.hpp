@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
 
 namespace drelko::tools {
@@ -16,7 +17,9 @@ using ActionResult = std::variant<nlohmann::ordered_json, std::string>;
 
 struct PlayAction {
     std::string_view name;
-    ActionResult (*run)(engine::Game& game, const nlohmann::ordered_json& action);
+    // `solver` is what hints ask in Klondike; empty: hints look one move ahead only.
+    ActionResult (*run)(engine::Game& game, const nlohmann::ordered_json& action,
+                        const engine::SolverHook& solver);
 };
 
 // The actions of `drelko-cli play`; adding one is a function and a row in the table.

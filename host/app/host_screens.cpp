@@ -1,15 +1,8 @@
 #include "host/app/host_screens.hpp"
 
-#include "engine/modes.hpp"
+#include "session/hud_text.hpp"
 
 namespace drelko::host {
-
-std::string hudTitle(const engine::Game& game, std::string_view modeKey) {
-    if (game.daily) return "Daily deal";
-    const auto mode = engine::modeByKey(modeKey);
-    if (!mode) return "";
-    return std::string(mode->name) + " \u00b7 " + std::string(mode->sub);
-}
 
 void HostScreens::showMenu() {
     hud_.hide();
@@ -17,7 +10,7 @@ void HostScreens::showMenu() {
 }
 
 void HostScreens::showHud(const engine::Game& game, std::string_view modeKey) {
-    hud_.show(hudTitle(game, modeKey));
+    hud_.show(session::hudTitle(game, modeKey));
 }
 
 void HostScreens::updateHud(const engine::Game& game, bool finish) {

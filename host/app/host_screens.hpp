@@ -31,7 +31,4 @@ class HostScreens final : public session::ScreenSurface {
     std::string saved_;
 };
 
-// The heads-up display's title: "Daily deal", or the mode's name and sub-line.
-std::string hudTitle(const engine::Game& game, std::string_view modeKey);
-
 }  // namespace drelko::host

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/civil_date.hpp"
+
 namespace drelko::host {
 
 std::int64_t SystemClock::monotonicMs() {

@@ -40,7 +40,7 @@ bool TableAdapter::busy() const {
     return widget_.view().busy();
 }
 
-void TableAdapter::render(double dt) {
+void TableAdapter::advance(double dt) {
     const bool moving = widget_.advance(dt);
     if (animating_) animating_(moving);
 }
@@ -49,12 +49,12 @@ void TableAdapter::showHint(const engine::Hint& hint) {
     widget_.view().showHint(hint);
 }
 
-void TableAdapter::nope(std::span<const int> ids) {
+void TableAdapter::shake(std::span<const int> ids) {
     widget_.view().shake(std::vector<int>(ids.begin(), ids.end()));
 }
 
-void TableAdapter::celebrate() {
-    widget_.view().startCascade();
+void TableAdapter::startCascade(platform::Random& random) {
+    widget_.view().startCascade(random);
 }
 
 }  // namespace drelko::host

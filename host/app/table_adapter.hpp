@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/advice.hpp"
 #include "session/table_surface.hpp"
 #include "table/widget/table_widget.hpp"
 
@@ -23,10 +24,10 @@ class TableAdapter final : public session::TableSurface {
     void startDrag(int pile, int at, double x, double y) override;
     std::optional<table::DragState>& drag() override;
     bool busy() const override;
-    void render(double dt) override;
+    void advance(double dt) override;
     void showHint(const engine::Hint& hint) override;
-    void nope(std::span<const int> ids) override;
-    void celebrate() override;
+    void shake(std::span<const int> ids) override;
+    void startCascade(platform::Random& random) override;
 
   private:
     table::TableWidget& widget_;

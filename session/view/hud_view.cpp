@@ -160,7 +160,7 @@ void HudView::update(const engine::Game& game, bool finish) {
     time_->setText(formatTime(game.time));
     moves_->setText(std::to_string(game.moves));
     score_->setText(std::to_string(game.finalScore()));
-    undo_->set_sensitive(!game.hist.empty() && !game.won);
+    undo_->set_sensitive(!game.history.empty() && !game.won);
     hintSlot_->set_visible(!finish);
     finishSlot_->set_visible(finish);
 }

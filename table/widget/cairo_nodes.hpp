@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

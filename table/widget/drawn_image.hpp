@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 #include "table/widget/cairo_nodes.hpp"
 #include "table/widget/texture.hpp"
 

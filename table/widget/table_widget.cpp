@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "table/felt_cache.hpp"
+#include "table/art/felt_cache.hpp"
 #include "table/round_rect.hpp"
 #include "table/widget/drawn_image.hpp"
 
@@ -59,7 +59,7 @@ TableWidget::~TableWidget() {
 }
 
 void TableWidget::layout(double width, double height, double scale) {
-    const bool resized = width != view_.W || height != view_.H;
+    const bool resized = width != view_.width || height != view_.height;
     view_.layout(width, height, scale);
     if (resized && felt_) {
         // Reuse the old felt stretched until the size holds still.
@@ -79,9 +79,9 @@ void TableWidget::layout(double width, double height, double scale) {
 
 void TableWidget::applyTheme(bool leftHand, const ThemeEntry& felt, std::string_view backId) {
     view_.leftHand = leftHand;
-    view_.tableTheme = felt;
-    view_.backId = std::string(backId);
-    view_.layout(view_.W, view_.H, view_.dpr);
+    tableTheme_ = felt;
+    backId_ = std::string(backId);
+    view_.layout(view_.width, view_.height, view_.dpr);
     rebuildArt();
     markChanged();
 }
@@ -93,12 +93,12 @@ void TableWidget::setGame(std::shared_ptr<const engine::Game> game, bool resumed
 }
 
 void TableWidget::rebuildArt() {
-    if (!view_.g) return;
+    if (!view_.game()) return;
     dropSizedImages();
     const int oldW = art_.w;
     const int oldH = art_.h;
     const std::string oldBack = art_.backId;
-    cardArt(art_, view_.cw * view_.dpr, view_.ch * view_.dpr, view_.backId, looks_,
+    cardArt(art_, view_.cw * view_.dpr, view_.ch * view_.dpr, backId_, looks_,
             fonts_.bold ? &*fonts_.bold : nullptr);
     if (art_.w != oldW || art_.h != oldH) {
         for (int suit = 0; suit < 4; ++suit) {
@@ -130,12 +130,16 @@ bool TableWidget::advance(double dt) {
     view_.animate(dt);
 
     bool changed = std::exchange(changed_, false);
-    if (!view_.flies.empty() || view_.trail) {
-        cairo_surface_t* trail = view_.paintTrail(art_);
-        trail_ = liveImage(trail, !drawnWithCairo());
+    // The trail grows while the cascade runs (its last moves included) and goes with it.
+    const std::vector<FlyingCard> stamps = view_.takeCascadeStamps();
+    if (view_.cascadeRunning() || !stamps.empty()) {
+        cairo_surface_t* trail =
+            trail_.add(stamps, art_, view_.width, view_.height, view_.dpr, view_.cw, view_.ch);
+        trailImage_ = liveImage(trail, !drawnWithCairo());
         changed = true;
-    } else if (trail_) {
-        trail_ = {};
+    } else if (trail_.image() || trailImage_) {
+        trail_.clear();
+        trailImage_ = {};
         changed = true;
     }
 
@@ -150,10 +154,10 @@ bool TableWidget::advance(double dt) {
         changed = true;
     }
     // The hint pulses while it lasts.
-    if (view_.hint) changed = true;
+    if (view_.hintShown()) changed = true;
     if (changed) queue_draw();
 
-    return changed || view_.hint || view_.shakeState || !view_.flies.empty() ||
+    return changed || view_.hintShown() || view_.shaking() || view_.cascadeRunning() ||
            (view_.drag && view_.drag->moved) || resizing_;
 }
 
@@ -182,21 +186,21 @@ void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GtkSnapshot* s = snapshot->gobj();
     cairo_ = drawnWithCairo();
     drawBackground(s);
-    if (view_.g) drawGame(s);
+    if (view_.game()) drawGame(s);
     cairoNodes_.endFrame();
 }
 
 void TableWidget::drawGame(GtkSnapshot* snapshot) {
     drawSlots(snapshot);
     if (const auto ring = view_.hintRing()) {
-        GdkRGBA accent = rgbOf(view_.tableTheme.accent);
+        GdkRGBA accent = rgbOf(tableTheme_.accent);
         gtk_snapshot_push_opacity(snapshot, view_.hintOpacity());
         strokeRoundRect(snapshot, *ring, 3, accent);
         gtk_snapshot_pop(snapshot);
     }
     drawCards(snapshot, view_.drawList());
     drawDealsLeft(snapshot);
-    appendImage(snapshot, trail_, cairo_, 0, 0, view_.W, view_.H);
+    appendImage(snapshot, trailImage_, cairo_, 0, 0, view_.width, view_.height);
 }
 
 void TableWidget::drawBackground(GtkSnapshot* snapshot) {
@@ -206,16 +210,16 @@ void TableWidget::drawBackground(GtkSnapshot* snapshot) {
     // picture. The OpenGL renderer magnifies by blending, which would blur the grain, so it gets
     // the felt at device size.
     const double feltScale = cairo_ ? 1.0 : view_.dpr;
-    const std::string key = feltKey(view_.W, view_.H, feltScale, view_.tableTheme);
+    const std::string key = feltKey(view_.width, view_.height, feltScale, tableTheme_);
     if (key != feltKey_ && (!felt_ || !resizing_)) {
-        felt_ =
-            sharedImage(feltBackground(view_.bg, view_.W, view_.H, feltScale, view_.tableTheme));
+        felt_ = sharedImage(
+            feltBackground(feltCache_, view_.width, view_.height, feltScale, tableTheme_));
         feltKey_ = key;
     }
     // While the window is being resized the old felt is stretched over it.
     const bool magnified = feltScale < get_scale_factor() && !resizing_;
-    appendTiledImage(snapshot, felt_, cairo_, view_.W, view_.H, get_scale_factor(), cairoNodes_,
-                     magnified);
+    appendTiledImage(snapshot, felt_, cairo_, view_.width, view_.height, get_scale_factor(),
+                     cairoNodes_, magnified);
 }
 
 bool TableWidget::drawnWithCairo() {
@@ -236,11 +240,11 @@ const DrawnImage& TableWidget::slotImage(SlotMark mark) {
 }
 
 void TableWidget::drawSlots(GtkSnapshot* snapshot) {
-    const auto count = std::min(view_.slots.size(), view_.g->piles.size());
+    const auto count = std::min(view_.slots.size(), view_.game()->piles.size());
     for (std::size_t p = 0; p < count; ++p) {
         const Slot& slot = view_.slots[p];
-        appendImage(snapshot, slotImage(slotMark(*view_.g, static_cast<int>(p))), cairo_, slot.x,
-                    slot.y, view_.cw, view_.ch, &cairoNodes_);
+        appendImage(snapshot, slotImage(slotMark(*view_.game(), static_cast<int>(p))), cairo_,
+                    slot.x, slot.y, view_.cw, view_.ch, &cairoNodes_);
     }
 }
 
@@ -248,7 +252,7 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
     const double cw = view_.cw;
     const double ch = view_.ch;
     const double rr = cardRadius(cw);
-    const GdkRGBA accent = rgbOf(view_.tableTheme.accent);
+    const GdkRGBA accent = rgbOf(tableTheme_.accent);
     const double pulse = view_.hintOpacity();
 
     const auto shadow = [&](const DrawnCard& c, double dx, double dy, double alpha) {

@@ -9,10 +9,12 @@
 
 #include <gtkmm.h>
 
-#include "table/card_art.hpp"
-#include "table/font.hpp"
-#include "table/look_backs.hpp"
-#include "table/slot_art.hpp"
+#include "table/art/card_art.hpp"
+#include "table/art/cascade_trail.hpp"
+#include "table/art/felt_cache.hpp"
+#include "table/art/font.hpp"
+#include "table/art/look_backs.hpp"
+#include "table/art/slot_art.hpp"
 #include "table/table_view.hpp"
 #include "table/widget/drawn_image.hpp"
 
@@ -41,7 +43,6 @@ class TableWidget : public Gtk::Widget {
 
     TableView& view() { return view_; }
     const TableView& view() const { return view_; }
-    LookBacks& lookBacks() { return looks_; }
 
     // Window size in logical pixels and device pixels per logical pixel.
     void layout(double width, double height, double scale);
@@ -54,9 +55,6 @@ class TableWidget : public Gtk::Widget {
 
     // Called with the new logical size whenever the widget is given one.
     sigc::signal<void(int, int)>& signalResized() { return resized_; }
-
-    // The size the last frame was laid out for, device pixels; for tests and benchmarks.
-    int cardImageWidth() const { return art_.w; }
 
   protected:
     Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -81,6 +79,11 @@ class TableWidget : public Gtk::Widget {
     void dropSizedImages();
 
     TableView view_;
+    // The table felt (its colours paint the background, its accent the hint marks) and the id
+    // of the card back the card art is asked for.
+    ThemeEntry tableTheme_ = tableFelts().front();
+    std::string backId_ = "kavoru";
+    FeltCache feltCache_;
     CardFonts fonts_;
     LookBacks looks_;
     CardArt art_;
@@ -98,7 +101,8 @@ class TableWidget : public Gtk::Widget {
     std::string feltKey_;
     bool resizing_ = false;
     sigc::connection feltSettle_;  // disconnected in the destructor
-    DrawnImage trail_;
+    CascadeTrail trail_;
+    DrawnImage trailImage_;
     // Whether the frame being drawn goes to the Cairo renderer, and the Cairo nodes of the last
     // frame that drew there, handed over again for what has not moved.
     bool cairo_ = false;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 #include "table/widget/cairo_nodes.hpp"
 #include "table/widget/drawn_image.hpp"
 

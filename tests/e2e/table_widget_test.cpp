@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/advice.hpp"
 #include "engine/game.hpp"
 #include "host/app/fonts.hpp"
 #include "table/widget/table_widget.hpp"
@@ -60,13 +61,13 @@ TEST_F(TableWidgetFrames, ResumedGameNeedsOneFrameAndAHintPulsesForItsLifetime) 
     EXPECT_TRUE(widget_->advance(kFrame)) << "the new table is drawn once";
     EXPECT_FALSE(widget_->advance(kFrame)) << "a resumed game is shown in place";
 
-    const engine::Hint hint = game->hint();
+    const engine::Hint hint = engine::hint(*game, {});
     ASSERT_NE(hint.kind, engine::Hint::Kind::None);
     widget_->view().showHint(hint);
     int pulsing = 0;
     while (widget_->advance(kFrame) && pulsing < 1000) ++pulsing;
     EXPECT_NEAR(pulsing * kFrame, 1.6, 2 * kFrame) << "the hint pulses for 1.6 s, then stops";
-    EXPECT_FALSE(widget_->view().hint);
+    EXPECT_FALSE(widget_->view().hintShown());
 }
 
 TEST_F(TableWidgetFrames, RefusalShakeAndHeldCardsKeepFramesComing) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/game.hpp"
+#include "engine/snapshot.hpp"
 #include "engine/solver.hpp"
 #include "tests/support/run_cli.hpp"
 
@@ -16,7 +17,7 @@ TEST(Cli, DealPrintsTheSnapshot) {
     const auto r = runCli("deal klondike3 -1");
     ASSERT_EQ(r.status, 0);
     ASSERT_EQ(r.lines.size(), 1u);
-    const auto expected = Game(Family::Klondike, 3, Seed::fromSigned(-1)).snapshot().dump();
+    const auto expected = snapshot(Game(Family::Klondike, 3, Seed::fromSigned(-1))).dump();
     EXPECT_EQ(r.lines[0], expected);
     EXPECT_NE(r.lines[0].find(R"("seed":-1,)"), std::string::npos);
 }

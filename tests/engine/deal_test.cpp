@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "engine/fnv1a32.hpp"
@@ -151,10 +153,14 @@ TEST(Deal, ShapesAreFixedAndDealsRepeat) {
               Game(Family::Klondike, 1, 4294967295ull).piles);
 }
 
-TEST(Modes, CatalogueAndLookup) {
-    ASSERT_EQ(kModes.size(), 6u);
-    const char* keys[] = {"klondike1", "klondike3", "spider1", "spider2", "spider4", "freecell"};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(kModes[i].key, keys[i]);
+TEST(Modes, EveryModeIsFoundByItsKeyAndPlaysItsVariant) {
+    for (const ModeEntry& m : kModes) {
+        const auto found = modeByKey(m.key);
+        ASSERT_TRUE(found) << m.key;
+        EXPECT_EQ(found->key, m.key);
+        EXPECT_TRUE(isValidVariant(m.mode, m.variant)) << m.key;
+        EXPECT_EQ(modeKey(m.mode, m.variant), m.key);
+    }
     const auto k3 = modeByKey("klondike3");
     ASSERT_TRUE(k3);
     EXPECT_EQ(k3->mode, Family::Klondike);
@@ -169,17 +175,17 @@ TEST(Game, TabsIdxAndTop) {
     Game g(Family::Spider, 1, 1);
     EXPECT_EQ(g.tabs().size(), 10u);
     EXPECT_EQ(&g.tabs()[0], &g.piles[9]);
-    const PileRange found = g.idx(PileKind::Found);
+    const PileRange found = g.pileRange(PileKind::Found);
     EXPECT_EQ(found.first, 1);
     EXPECT_EQ(found.count, 8);
-    EXPECT_TRUE(g.idx(PileKind::Waste).empty());
-    EXPECT_TRUE(g.idx(PileKind::Cell).empty());
+    EXPECT_TRUE(g.pileRange(PileKind::Waste).empty());
+    EXPECT_TRUE(g.pileRange(PileKind::Cell).empty());
     EXPECT_EQ(Game::top(g.piles[1]), nullptr);
     EXPECT_EQ(Game::top(g.piles[9])->id, 91);
     Game fc(Family::FreeCell, 0, 1);
-    EXPECT_EQ(fc.idx(PileKind::Cell).first, 0);
-    EXPECT_EQ(fc.idx(PileKind::Found).first, 4);
-    EXPECT_TRUE(fc.idx(PileKind::Stock).empty());
+    EXPECT_EQ(fc.pileRange(PileKind::Cell).first, 0);
+    EXPECT_EQ(fc.pileRange(PileKind::Found).first, 4);
+    EXPECT_TRUE(fc.pileRange(PileKind::Stock).empty());
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ TEST(Rules, KlondikeFoundationMoveScoresAndUndoes) {
     EXPECT_EQ(g.moves, 1);
     EXPECT_EQ(g.events, (std::vector<Event>{{EventKind::Found, 2, 1}, {EventKind::Flip, 7, -1}}));
     EXPECT_EQ(g.last, (Move{7, 1, 2}));
-    EXPECT_EQ(g.seen.count(g.key()), 1u);
+    EXPECT_EQ(g.seenStates.count(g.key()), 1u);
     g.events.clear();
     ASSERT_TRUE(g.undo());
     EXPECT_EQ(g.score, 0);
     EXPECT_EQ(g.moves, 1);
     EXPECT_EQ(g.events, (std::vector<Event>{{EventKind::Undo, -1, -1}}));
-    EXPECT_TRUE(g.hist.empty());
+    EXPECT_TRUE(g.history.empty());
     EXPECT_EQ(g.piles, Game(Family::Klondike, 1, 1).piles);
     EXPECT_EQ(g.last, (Move{7, 1, 2}));  // undo leaves the undone move as the last one
     EXPECT_FALSE(g.undo());
@@ -72,7 +72,7 @@ TEST(Rules, KlondikeDrawAndRecycleOrder) {
 
     Game empty = tableOf(Family::Klondike, 1, {});
     EXPECT_FALSE(empty.stock());
-    EXPECT_TRUE(empty.hist.empty());
+    EXPECT_TRUE(empty.history.empty());
 }
 
 TEST(Rules, KlondikeScoresPerMoveKind) {
@@ -343,17 +343,17 @@ TEST(Rules, SpiderDealNeedsEveryColumnFilled) {
     ASSERT_TRUE(g.move({9, 1, 18}));
     g.piles[12].cards.clear();  // an empty column
     g.events.clear();
-    const std::size_t histBefore = g.hist.size();
+    const std::size_t histBefore = g.history.size();
     EXPECT_FALSE(g.stock());
     EXPECT_EQ(g.events, (std::vector<Event>{{EventKind::NeedFill, -1, -1}}));
-    EXPECT_EQ(g.hist.size(), histBefore);
+    EXPECT_EQ(g.history.size(), histBefore);
 
     Game fresh(Family::Spider, 2, 1);
     ASSERT_TRUE(fresh.stock());
     EXPECT_EQ(fresh.piles[0].cards.size(), 40u);
     EXPECT_EQ(fresh.moves, 1);
     EXPECT_EQ(fresh.score, 500);
-    EXPECT_TRUE(fresh.seen.empty());
+    EXPECT_TRUE(fresh.seenStates.empty());
     for (const Pile& t : fresh.tabs()) EXPECT_TRUE(t.cards.back().up);
     EXPECT_EQ(fresh.piles[9].cards.size(), 7u);
     EXPECT_EQ(fresh.events.front().t, EventKind::Deal);
@@ -366,7 +366,7 @@ TEST(Rules, SpiderDealNeedsEveryColumnFilled) {
 TEST(Rules, FreeCellHasNoStock) {
     Game g(Family::FreeCell, 0, 1);
     EXPECT_FALSE(g.stock());
-    EXPECT_TRUE(g.hist.empty());
+    EXPECT_TRUE(g.history.empty());
 }
 
 TEST(Rules, WinStopsEverythingAndFinalScore) {
@@ -441,7 +441,7 @@ TEST(History, EntryTextIsTheCompactJsonOfTheState) {
 TEST(History, KeepsTheNewest400) {
     Game g(Family::Klondike, 1, 1);
     for (int i = 0; i < 450; ++i) ASSERT_TRUE(g.stock());
-    EXPECT_EQ(g.hist.size(), Game::kMaxHistory);
+    EXPECT_EQ(g.history.size(), Game::kMaxHistory);
     int undone = 0;
     while (g.undo()) ++undone;
     EXPECT_EQ(undone, 400);

@@ -2,6 +2,7 @@
 
 #include "engine/game.hpp"
 #include "engine/history.hpp"
+#include "engine/snapshot.hpp"
 #include "tests/engine/random_play.hpp"
 
 namespace drelko::engine {
@@ -18,27 +19,27 @@ const ModeCase kAllModes[] = {{Family::Klondike, 1}, {Family::Klondike, 3}, {Fam
 
 TEST(Snapshot, FieldOrderAndOptionalFields) {
     Game g(Family::Klondike, 3, 12);
-    const ordered_json s = g.snapshot();
+    const ordered_json s = snapshot(g);
     std::vector<std::string> names;
     for (const auto& [k, v] : s.items()) names.push_back(k);
     EXPECT_EQ(names, (std::vector<std::string>{"v", "mode", "variant", "seed", "piles", "moves",
                                                "score", "time", "recycles", "won", "hist"}));
     g.daily = "2026-12-15";
-    EXPECT_NE(g.snapshot().dump().find(R"("won":false,"daily":"2026-12-15","hist":[])"),
+    EXPECT_NE(snapshot(g).dump().find(R"("won":false,"daily":"2026-12-15","hist":[])"),
               std::string::npos);
 
     ordered_json noHist = s;
     noHist.erase("hist");
-    const auto restored = Game::restore(noHist);
+    const auto restored = restore(noHist);
     ASSERT_TRUE(restored);
-    EXPECT_TRUE(restored->hist.empty());
+    EXPECT_TRUE(restored->history.empty());
     EXPECT_FALSE(restored->daily);
-    EXPECT_FALSE(restored->snapshot().contains("daily"));
+    EXPECT_FALSE(snapshot(*restored).contains("daily"));
 }
 
 TEST(Snapshot, SeedsKeepTheirValueAndSign) {
     for (Seed seed : {Seed(0), Seed(18446744073709551615ull), Seed::fromSigned(-9)}) {
-        const auto g = Game::restore(Game(Family::FreeCell, 0, seed).snapshot().dump());
+        const auto g = restore(snapshot(Game(Family::FreeCell, 0, seed)).dump());
         ASSERT_TRUE(g);
         EXPECT_EQ(g->seed, seed);
     }
@@ -47,9 +48,9 @@ TEST(Snapshot, SeedsKeepTheirValueAndSign) {
 TEST(Snapshot, FiveHundredActionsKeepEightyUndos) {
     Game g(Family::Klondike, 1, 1);
     for (int i = 0; i < 500; ++i) ASSERT_TRUE(g.stock());
-    const ordered_json s = g.snapshot();
+    const ordered_json s = snapshot(g);
     EXPECT_EQ(s["hist"].size(), 80u);
-    auto restored = Game::restore(s);
+    auto restored = restore(s);
     ASSERT_TRUE(restored);
     int undos = 0;
     while (restored->undo()) ++undos;
@@ -84,12 +85,12 @@ TEST(Snapshot, RandomPlayKeepsEveryInvariant) {
                     (void)after, (void)scoreAfter;
                 }
                 if (step % 40 == 39) {
-                    const ordered_json snap = g.snapshot();
-                    const auto back = Game::restore(snap.dump());
+                    const ordered_json snap = snapshot(g);
+                    const auto back = restore(snap.dump());
                     ASSERT_TRUE(back) << snap.dump();
                     EXPECT_EQ(back->piles, g.piles);
-                    EXPECT_EQ(back->snapshot(), snap);
-                    EXPECT_TRUE(back->seen.empty());
+                    EXPECT_EQ(snapshot(*back), snap);
+                    EXPECT_TRUE(back->seenStates.empty());
                     EXPECT_FALSE(back->last);
                 }
             }
@@ -102,8 +103,8 @@ TEST(Snapshot, RestoreRefusesBrokenRecords) {
     Game g(Family::Klondike, 1, 5);
     g.stock();
     g.stock();
-    const ordered_json good = g.snapshot();
-    ASSERT_TRUE(Game::restore(good));
+    const ordered_json good = snapshot(g);
+    ASSERT_TRUE(restore(good));
     using Mutation = std::pair<const char*, std::function<void(ordered_json&)>>;
     const std::vector<Mutation> mutations = {
         {"missing card", [](ordered_json& s) { s["piles"][6]["cards"].erase(0); }},
@@ -140,36 +141,36 @@ TEST(Snapshot, RestoreRefusesBrokenRecords) {
     for (const auto& [what, mutate] : mutations) {
         ordered_json s = good;
         mutate(s);
-        EXPECT_FALSE(Game::restore(s)) << what;
-        EXPECT_FALSE(Game::restore(s.dump())) << what;
+        EXPECT_FALSE(restore(s)) << what;
+        EXPECT_FALSE(restore(s.dump())) << what;
     }
-    EXPECT_FALSE(Game::restore(std::string_view("not json")));
-    EXPECT_FALSE(Game::restore(std::string_view("[1,2,3]")));
-    EXPECT_FALSE(Game::restore(std::string_view(std::string(100000, '['))));
+    EXPECT_FALSE(restore(std::string_view("not json")));
+    EXPECT_FALSE(restore(std::string_view("[1,2,3]")));
+    EXPECT_FALSE(restore(std::string_view(std::string(100000, '['))));
 }
 
 TEST(Snapshot, SpiderSuitsFollowTheVariant) {
-    const ordered_json good = Game(Family::Spider, 2, 3).snapshot();
+    const ordered_json good = snapshot(Game(Family::Spider, 2, 3));
     ordered_json asFour = good;
     asFour["variant"] = 4;
-    EXPECT_FALSE(Game::restore(asFour));  // 2-suit cards are not 4-suit cards
-    EXPECT_TRUE(Game::restore(good));
+    EXPECT_FALSE(restore(asFour));  // 2-suit cards are not 4-suit cards
+    EXPECT_TRUE(restore(good));
 }
 
 TEST(Snapshot, BrokenHistoryIsCutAtTheBreak) {
     Game g(Family::FreeCell, 0, 2);
     Rng rng(3);
-    while (g.hist.size() < 6) randomAction(g, rng);
-    ordered_json s = g.snapshot();
+    while (g.history.size() < 6) randomAction(g, rng);
+    ordered_json s = snapshot(g);
     s["hist"][2] = "{\"p\":[],\"m\":0,\"s\":0,\"r\":0}";
-    auto restored = Game::restore(s);
+    auto restored = restore(s);
     ASSERT_TRUE(restored);
-    EXPECT_EQ(restored->hist.size(), 3u);  // the three entries newer than the broken one
-    EXPECT_EQ(restored->hist.back(), g.hist.back());
+    EXPECT_EQ(restored->history.size(), 3u);  // the three entries newer than the broken one
+    EXPECT_EQ(restored->history.back(), g.history.back());
     s["hist"][5] = 12;
-    restored = Game::restore(s);
+    restored = restore(s);
     ASSERT_TRUE(restored);
-    EXPECT_TRUE(restored->hist.empty());
+    EXPECT_TRUE(restored->history.empty());
 }
 
 // Random damage to a snapshot's text never crashes; whatever restores is a possible table.
@@ -177,7 +178,7 @@ TEST(Snapshot, DamagedTextNeverCrashes) {
     Game g(Family::Spider, 4, 9);
     Rng play(1);
     for (int i = 0; i < 30; ++i) randomAction(g, play);
-    const std::string text = g.snapshot().dump();
+    const std::string text = snapshot(g).dump();
     Rng rng(77);
     int restored = 0;
     for (int trial = 0; trial < 150; ++trial) {
@@ -188,7 +189,7 @@ TEST(Snapshot, DamagedTextNeverCrashes) {
                 static_cast<std::size_t>(rng.next() * static_cast<double>(damaged.size()));
             damaged[at] = "0123456789[]{},:\"-tfe"[rng.integer(0, 20)];
         }
-        if (const auto game = Game::restore(damaged)) {
+        if (const auto game = restore(damaged)) {
             ++restored;
             EXPECT_TRUE(isPossibleTable(game->piles, game->mode));
         }

@@ -68,14 +68,6 @@ TEST(OpenUrl, OnlyWebMailAndPhoneAddressesAreOpened) {
     EXPECT_FALSE(openUrl("file:///etc/passwd"));
 }
 
-TEST(HostScreens, HudTitleNamesTheModeOrTheDailyDeal) {
-    engine::Game spider(engine::Family::Spider, 2, 9);
-    EXPECT_EQ(hudTitle(spider, "spider2"), "Spider \u00b7 2 suits");
-    engine::Game daily(engine::Family::Klondike, 1, 9);
-    daily.daily = "2026-12-15";
-    EXPECT_EQ(hudTitle(daily, "daily"), "Daily deal");
-}
-
 TEST(RendererChoice, TellsCpuRasterizersFromGraphicsCards) {
     const std::pair<const char*, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},

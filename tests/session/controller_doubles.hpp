@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/advice.hpp"
 #include "platform/random.hpp"
 #include "session/screen_surface.hpp"
 #include "session/sound.hpp"
@@ -100,14 +101,14 @@ class GeometryTable final : public session::TableSurface {
     }
     std::optional<table::DragState>& drag() override { return view.drag; }
     bool busy() const override { return gliding; }
-    void render(double dt) override { steps.push_back(dt); }
+    void advance(double dt) override { steps.push_back(dt); }
     void showHint(const engine::Hint& hint) override { hints.push_back(hint); }
-    void nope(std::span<const int> ids) override { shaken.emplace_back(ids.begin(), ids.end()); }
-    void celebrate() override { ++cascades; }
+    void shake(std::span<const int> ids) override { shaken.emplace_back(ids.begin(), ids.end()); }
+    void startCascade(platform::Random&) override { ++cascades; }
 
     // Where card `at` of pile `pile` rests.
     table::CardPlace place(int pile, int at) const {
-        return table::pilePlaces(*view.g, view, pile).at(static_cast<std::size_t>(at));
+        return table::pilePlaces(*view.game(), view, pile).at(static_cast<std::size_t>(at));
     }
 
     table::TableView view;

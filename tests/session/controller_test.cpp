@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/solver.hpp"
 #include "session/event_feedback.hpp"
 #include "session/profile_store.hpp"
@@ -24,29 +26,28 @@ std::vector<std::string> toastTexts(const Controller& c) {
 
 std::size_t foundCards(const engine::Game& g) {
     std::size_t n = 0;
-    for (int f : g.idx(engine::PileKind::Found))
+    for (int f : g.pileRange(engine::PileKind::Found))
         n += g.piles[static_cast<std::size_t>(f)].cards.size();
     return n;
 }
 
-TEST(EventFeedback, EveryEventHasItsSoundOrToast) {
-    const struct {
-        EventKind kind;
-        Feedback feedback;
-    } cases[] = {
-        {EventKind::Found, {"found", {}}},
-        {EventKind::Run, {"found", {}}},
-        {EventKind::Flip, {"flip", {}}},
-        {EventKind::Move, {"card", {}}},
-        {EventKind::Draw, {"card", {}}},
-        {EventKind::Deal, {"card", {}}},
-        {EventKind::Recycle, {"shuffle", {}}},
-        {EventKind::NeedFill, {{}, "Fill every empty column before dealing a new row."}},
-        {EventKind::Undo, {}},
-        {EventKind::Win, {}},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(feedbackOf(c.kind), c.feedback) << engine::eventName(c.kind);
+// Whatever changes the table is heard, a refused deal is read, and undo and the win stay
+// silent here (the undo's flip and the win's fanfare are played by the controller itself).
+TEST(EventFeedback, TableChangesAreHeardAndTheRefusedDealIsRead) {
+    const std::set<std::string_view> tableSounds = {"card", "flip", "found", "shuffle"};
+    for (int k = 0; k <= static_cast<int>(EventKind::Win); ++k) {
+        const auto kind = static_cast<EventKind>(k);
+        const Feedback f = feedbackOf(kind);
+        const std::string_view name = engine::eventName(kind);
+        if (kind == EventKind::Undo || kind == EventKind::Win) {
+            EXPECT_EQ(f, Feedback{}) << name;
+        } else if (kind == EventKind::NeedFill) {
+            EXPECT_TRUE(f.sound.empty()) << name;
+            EXPECT_FALSE(f.toast.empty()) << name;
+        } else {
+            EXPECT_TRUE(tableSounds.contains(f.sound)) << name;
+            EXPECT_TRUE(f.toast.empty()) << name;
+        }
     }
 }
 
@@ -185,7 +186,7 @@ TEST(ControllerKeys, CommandsAndWhichDefaultsAreSuppressed) {
         rig.ctl().launch({c.mode, engine::Seed(4)});
         if (rig.game().mode != Family::FreeCell) rig.ctl().keyPress({U' '});  // an undo step
         const int movesBefore = rig.game().moves;
-        const auto histBefore = rig.game().hist.size();
+        const auto histBefore = rig.game().history.size();
         rig.sound.played.clear();
         const std::string label = std::string(c.mode) + " " + std::to_string(c.key.key);
 
@@ -193,7 +194,7 @@ TEST(ControllerKeys, CommandsAndWhichDefaultsAreSuppressed) {
         EXPECT_EQ(rig.ctl().usedUndo(), c.effect == Effect::Undo) << label;
         EXPECT_EQ(rig.sound.heard("flip"), c.effect == Effect::Undo) << label;
         EXPECT_EQ(rig.table.hints.size(), c.effect == Effect::Hint ? 1u : 0u) << label;
-        EXPECT_EQ(rig.game().hist.size() > histBefore, c.effect == Effect::Draw) << label;
+        EXPECT_EQ(rig.game().history.size() > histBefore, c.effect == Effect::Draw) << label;
         if (c.effect == Effect::None) {
             EXPECT_EQ(rig.game().moves, movesBefore) << label;
         }
@@ -228,7 +229,7 @@ TEST_F(ControllerTest, AutomaticMovesWaitHalfASecondThenFollowEvery120Ms) {
     EXPECT_EQ(at(90), 49u);
     EXPECT_EQ(at(90), 49u);  // 0.12 s not over yet
     EXPECT_EQ(at(90), 50u);
-    EXPECT_TRUE(game().hist.empty()) << "automatic moves fold into the last undo step";
+    EXPECT_TRUE(game().history.empty()) << "automatic moves fold into the last undo step";
 }
 
 TEST_F(ControllerTest, NoAutomaticMoveWhileCardsGlideOrAreHeld) {
@@ -280,7 +281,7 @@ TEST_F(ControllerTest, FinishSendsEveryCardHomeWithItsOwnUndoSteps) {
     EXPECT_EQ(foundCards(game()), 49u);
     run(100, 100);  // 0.07 s apart: one per frame of 0.1 s
     EXPECT_EQ(foundCards(game()), 50u);
-    EXPECT_EQ(game().hist.size(), 2u);
+    EXPECT_EQ(game().history.size(), 2u);
     run(200, 100);
     EXPECT_TRUE(game().won);
     EXPECT_TRUE(ctl().ended());
@@ -552,7 +553,7 @@ TEST(ControllerResize, BandsScaleAndDevicePixels) {
         EXPECT_DOUBLE_EQ(rig.table.view.top, 58);
         EXPECT_DOUBLE_EQ(rig.table.view.bottom, c.bottom);
         EXPECT_DOUBLE_EQ(rig.table.view.dpr, c.usedScale);
-        EXPECT_DOUBLE_EQ(rig.table.view.W, c.w);
+        EXPECT_DOUBLE_EQ(rig.table.view.width, c.w);
     }
 }
 

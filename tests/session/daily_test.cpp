@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/civil_date.hpp"
 #include "session/daily_record.hpp"
 #include "session/local_date.hpp"
 #include "session/record_win.hpp"
@@ -23,7 +24,7 @@ std::string dayAfter(const std::string& key, int days) {
     const int y = std::stoi(key.substr(0, 4));
     const int m = std::stoi(key.substr(5, 2));
     const int d = std::stoi(key.substr(8, 2));
-    return platform::dayKey(dateOfDayNumber(platform::civilDayNumber(y, m, d) + days));
+    return platform::dayKey(platform::civilFromDayNumber(platform::civilDayNumber(y, m, d) + days));
 }
 
 TEST(LocalDate, TodayAndYesterdayAreCalendarDays) {
@@ -57,7 +58,7 @@ TEST(LocalDate, TodayAndYesterdayAreCalendarDays) {
 TEST(LocalDate, DayNumbersRoundTrip) {
     for (const auto& [y, m, d] : {std::tuple{1970, 1, 1}, std::tuple{2000, 2, 29},
                                   std::tuple{1969, 12, 31}, std::tuple{2399, 12, 31}}) {
-        const auto t = dateOfDayNumber(platform::civilDayNumber(y, m, d));
+        const auto t = platform::civilFromDayNumber(platform::civilDayNumber(y, m, d));
         EXPECT_EQ(std::tuple(t.year, t.month, t.day), std::tuple(y, m, d));
     }
 }

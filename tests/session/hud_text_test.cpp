@@ -49,7 +49,7 @@ TEST(HudKey, NamesSecondsMovesScoreHistoryAndFinish) {
         {"part of a second", [](engine::Game& g) { g.time = 12.97; }, false, "12|0|0|0|0"},
         {"moves", [](engine::Game& g) { g.moves = 31; }, false, "0|31|0|0|0"},
         {"score", [](engine::Game& g) { g.score = 245; }, false, "0|0|245|0|0"},
-        {"history", [](engine::Game& g) { g.hist.emplace_back("{}"); }, false, "0|0|0|1|0"},
+        {"history", [](engine::Game& g) { g.history.emplace_back("{}"); }, false, "0|0|0|1|0"},
         // Once won, the score shown carries the time bonus: 3000 - 5 per second in Klondike,
         // 500 + 3000 - 502 here.
         {"won with bonus",
@@ -75,6 +75,15 @@ TEST(HudKey, ChangesOnlyWhenTheWholeSecondDoes) {
     EXPECT_EQ(hudKey(game, false), before);
     game.time = 42.0;
     EXPECT_NE(hudKey(game, false), before);
+}
+
+TEST(HudText, TitleNamesTheModeOrTheDailyDeal) {
+    engine::Game spider(engine::Family::Spider, 2, 9);
+    EXPECT_EQ(hudTitle(spider, "spider2"), "Spider \u00b7 2 suits");
+    EXPECT_EQ(hudTitle(spider, "no-such-mode"), "");
+    engine::Game daily(engine::Family::Klondike, 1, 9);
+    daily.daily = "2026-12-15";
+    EXPECT_EQ(hudTitle(daily, "daily"), "Daily deal");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/snapshot.hpp"
 #include "session/saved_run.hpp"
 #include "tests/session/real_store.hpp"
 #include "tests/support/manual_clock.hpp"
@@ -17,8 +18,8 @@ using testing::RealStore;
 // One recorded action: the stock where there is one, else a card into a free cell.
 void act(Game& g) {
     if (g.stock()) return;
-    ASSERT_TRUE(
-        g.move({g.idx(engine::PileKind::Tab).first, 1, g.idx(engine::PileKind::Cell).first}));
+    ASSERT_TRUE(g.move(
+        {g.pileRange(engine::PileKind::Tab).first, 1, g.pileRange(engine::PileKind::Cell).first}));
 }
 
 Game played(Family family, int variant, int actions, std::uint64_t seed = 5) {
@@ -45,8 +46,8 @@ TEST_F(SavedRunTest, StoredRunReadsBackWithItsGame) {
     EXPECT_EQ(run->run.key, "spider2");
     EXPECT_TRUE(run->run.usedUndo);
     EXPECT_TRUE(run->run.counted);
-    EXPECT_EQ(run->run.snap, g.snapshot());
-    EXPECT_EQ(run->game.snapshot(), g.snapshot());
+    EXPECT_EQ(run->run.snap, engine::snapshot(g));
+    EXPECT_EQ(engine::snapshot(run->game), engine::snapshot(g));
     EXPECT_DOUBLE_EQ(run->game.time, 42.5);
 
     const auto text = store.get(kRunKey);
@@ -74,7 +75,7 @@ TEST_F(SavedRunTest, InvalidRecordsAreIgnoredAndLeftInTheStore) {
         r["key"] = "klondike1";
         r["usedUndo"] = false;
         r["counted"] = true;
-        r["snap"] = played(Family::Klondike, 1, 2).snapshot();
+        r["snap"] = engine::snapshot(played(Family::Klondike, 1, 2));
         return r;
     }();
     const auto with = [&](auto change) {
@@ -113,7 +114,7 @@ TEST_F(SavedRunTest, InvalidRecordsAreIgnoredAndLeftInTheStore) {
 TEST_F(SavedRunTest, MissingFlagsReadAsFalse) {
     ordered_json r;
     r["key"] = "klondike3";
-    r["snap"] = played(Family::Klondike, 3, 1).snapshot();
+    r["snap"] = engine::snapshot(played(Family::Klondike, 3, 1));
     ASSERT_TRUE(store.set(kRunKey, r.dump()));
     const auto run = readRun(store, clock);
     ASSERT_TRUE(run);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/advice.hpp"
 #include "session/saved_run.hpp"
 #include "tests/session/controller_fixture.hpp"
 
@@ -27,7 +28,7 @@ TapDeal findTapDeal() {
         const engine::Game g(Family::Klondike, 1, seed);
         for (int p = kFirstTab; p <= kLastTab; ++p) {
             const int top = static_cast<int>(g.piles[static_cast<std::size_t>(p)].cards.size()) - 1;
-            const int to = g.bestTarget(p, top);
+            const int to = engine::bestTarget(g, p, top);
             if (to >= kFirstTab && to <= kLastTab) return {seed, p, to};
         }
     }
@@ -139,7 +140,7 @@ TEST(TableInput, ATapWithNowhereToGoShakesTheRunWithANope) {
         rig.beginDeal("klondike1", seed);
         for (int p = kFirstTab; p <= kLastTab; ++p) {
             const int top = topIndex(rig.game(), p);
-            if (rig.game().bestTarget(p, top) >= 0) continue;
+            if (engine::bestTarget(rig.game(), p, top) >= 0) continue;
             rig.sound.played.clear();
             const auto place = rig.table.place(p, top);
             ASSERT_TRUE(rig.ctl().press(place.x + 10, place.y + 10));

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/civil_date.hpp"
 #include "platform/clock.hpp"
 
 namespace drelko::testing {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/advice.hpp"
 #include "table/card_shadow.hpp"
 #include "table/ease.hpp"
 #include "table/table_view.hpp"
+#include "tests/support/scripted_random.hpp"
 #include "tests/table/view_fixtures.hpp"
 
 namespace drelko::table {
@@ -58,7 +60,7 @@ TEST(Animate, FreshDealGlidesOutTurningAndSettlesInFiniteTime) {
 
         view.animate(kFrame);
         int gliding = 0;
-        for (const auto& [id, v] : view.vis) gliding += v.lift == Lift::Gliding ? 1 : 0;
+        for (const auto& [id, v] : drawnOf(view)) gliding += v.lift == Lift::Gliding ? 1 : 0;
         EXPECT_GT(gliding, 0);
 
         int frames = 1;
@@ -66,7 +68,7 @@ TEST(Animate, FreshDealGlidesOutTurningAndSettlesInFiniteTime) {
         EXPECT_LT(frames, 120) << "settles within two seconds";
         for (int i = 0; i < 30; ++i) view.animate(kFrame);  // snapping within 0.5 px
         for (const PlacedCard& c : view.targets()) {
-            const CardVis& v = view.vis.at(c.id);
+            const CardVis& v = drawnOf(view).at(c.id);
             EXPECT_EQ(v.x, c.place.x);
             EXPECT_EQ(v.y, c.place.y);
             EXPECT_EQ(v.lift, Lift::Resting);
@@ -79,10 +81,10 @@ TEST(Animate, ZeroTimeStepMovesAndTurnsNothing) {
     const auto game = std::make_shared<engine::Game>(Family::Klondike, 3, 2);
     TableView view = viewOf(game, 1100, 800);
     view.setGame(game);
-    const VisMap before = view.vis;
+    const VisMap before = drawnOf(view);
     view.animate(0);
     for (const auto& [id, v] : before) {
-        const CardVis& now = view.vis.at(id);
+        const CardVis& now = drawnOf(view).at(id);
         EXPECT_EQ(now.x, v.x) << id;
         EXPECT_EQ(now.y, v.y) << id;
         EXPECT_EQ(now.up, v.up) << id;
@@ -92,18 +94,18 @@ TEST(Animate, ZeroTimeStepMovesAndTurnsNothing) {
 TEST(Animate, CardsWithoutADrawnStateAppearInPlace) {
     const auto game = gameOf(Family::FreeCell, 0, {{8, cards(0, 0, 3)}});
     TableView view = viewOf(game, 1100, 800);
-    view.vis.clear();
+    drawnOf(view).clear();
     view.animate(kFrame);
     EXPECT_FALSE(view.busy());
     for (const PlacedCard& c : view.targets()) {
-        EXPECT_EQ(view.vis.at(c.id), (CardVis{c.place.x, c.place.y, 1, Lift::Resting}));
+        EXPECT_EQ(drawnOf(view).at(c.id), (CardVis{c.place.x, c.place.y, 1, Lift::Resting}));
     }
 }
 
 TEST(Animate, TurningCardIsSqueezedToNothingAtHalfTurn) {
     const auto game = gameOf(Family::Klondike, 1, {{6, cards(0, 0, 1)}});
     TableView view = viewOf(game, 1100, 800);
-    CardVis& v = view.vis.at(0);
+    CardVis& v = drawnOf(view).at(0);
     struct Case {
         double up;
         bool face;
@@ -143,9 +145,9 @@ TEST(Animate, HeldAboveGlidingAboveRestingInWalkOrder) {
     const auto game = gameOf(Family::Klondike, 1,
                              {{6, cards(0, 1, 2)}, {7, cards(10, 0, 2)}, {8, cards(20, 0, 1)}});
     TableView view = viewOf(game, 1100, 800);
-    view.vis.at(10).lift = Lift::Gliding;
-    view.vis.at(0).lift = Lift::Gliding;
-    view.vis.at(1).lift = Lift::Held;
+    drawnOf(view).at(10).lift = Lift::Gliding;
+    drawnOf(view).at(0).lift = Lift::Gliding;
+    drawnOf(view).at(1).lift = Lift::Held;
     std::vector<int> order;
     for (const DrawnCard& d : view.drawList()) order.push_back(d.id);
     EXPECT_EQ(order, (std::vector<int>{2, 11, 20, 0, 10, 1}));
@@ -180,7 +182,7 @@ TEST(Animate, HeldRunFollowsTheDragWithItsPilesSpacing) {
         }
         view.animate(kFrame);
         for (std::size_t i = 0; i < view.drag->ids.size(); ++i) {
-            const CardVis& v = view.vis.at(view.drag->ids[i]);
+            const CardVis& v = drawnOf(view).at(view.drag->ids[i]);
             EXPECT_EQ(v.x, 120) << c.name;
             EXPECT_DOUBLE_EQ(v.y, 260 + static_cast<double>(i) * step) << c.name;
             EXPECT_EQ(v.lift, Lift::Held) << c.name;
@@ -188,7 +190,7 @@ TEST(Animate, HeldRunFollowsTheDragWithItsPilesSpacing) {
         // Released: the run glides back from where it was dropped.
         view.drag.reset();
         view.animate(kFrame);
-        const CardVis& lowest = view.vis.at(game->piles[c.pile].cards[c.at].id);
+        const CardVis& lowest = drawnOf(view).at(game->piles[c.pile].cards[c.at].id);
         EXPECT_EQ(lowest.lift, Lift::Gliding) << c.name;
         EXPECT_GT(lowest.x, 120) << c.name;
     }
@@ -198,30 +200,30 @@ TEST(Animate, RefusalShakeSwingsTheRunAndRunsOut) {
     const auto game = gameOf(Family::Klondike, 1, {{6, cards(0, 0, 3)}});
     TableView view = viewOf(game, 1100, 800);
     view.shake({1, 2});
-    ASSERT_TRUE(view.shakeState);
-    EXPECT_EQ(view.shakeState->t, 0.35);
+    ASSERT_TRUE(view.currentShake());
+    EXPECT_EQ(view.currentShake()->t, 0.35);
 
     double widest = 0;
-    for (int frame = 0; frame < 30 && view.shakeState; ++frame) {
-        const double expected = 4 * std::sin(view.shakeState->t * 60);
+    for (int frame = 0; frame < 30 && view.currentShake(); ++frame) {
+        const double expected = 4 * std::sin(view.currentShake()->t * 60);
         const auto list = view.drawList();
-        EXPECT_EQ(drawnCard(list, 0).x, view.vis.at(0).x) << "not shaken";
+        EXPECT_EQ(drawnCard(list, 0).x, drawnOf(view).at(0).x) << "not shaken";
         for (const int id : {1, 2}) {
             const DrawnCard& d = drawnCard(list, id);
             EXPECT_NEAR(d.x - d.baseX, expected, 1e-9);
-            EXPECT_EQ(d.baseX, view.vis.at(id).x) << "its shadow stays still";
+            EXPECT_EQ(d.baseX, drawnOf(view).at(id).x) << "its shadow stays still";
         }
         widest = std::max(widest, std::abs(expected));
         view.animate(kFrame);
     }
     EXPECT_GT(widest, 3);
-    EXPECT_FALSE(view.shakeState) << "gone after 0.35 s";
-    EXPECT_EQ(drawnCard(view.drawList(), 1).x, view.vis.at(1).x);
+    EXPECT_FALSE(view.currentShake()) << "gone after 0.35 s";
+    EXPECT_EQ(drawnCard(view.drawList(), 1).x, drawnOf(view).at(1).x);
 
     view.shake({0});
     view.animate(0.3);
     view.shake({2});
-    EXPECT_EQ(*view.shakeState, (ShakeState{{2}, 0.35})) << "a new refusal restarts it";
+    EXPECT_EQ(*view.currentShake(), (ShakeState{{2}, 0.35})) << "a new refusal restarts it";
 }
 
 TEST(Animate, HintPulsesItsCardsAndRingsTheDestination) {
@@ -250,9 +252,9 @@ TEST(Animate, HintPulsesItsCardsAndRingsTheDestination) {
     };
     for (const Case& c : cases) {
         view.showHint(c.hint);
-        ASSERT_TRUE(view.hint) << c.name;
-        EXPECT_EQ(view.hint->ids, c.ids) << c.name;
-        EXPECT_EQ(view.hint->t, 1.6) << c.name;
+        ASSERT_TRUE(view.shownHint()) << c.name;
+        EXPECT_EQ(view.shownHint()->ids, c.ids) << c.name;
+        EXPECT_EQ(view.shownHint()->t, 1.6) << c.name;
         EXPECT_EQ(view.hintRing(), c.ring) << c.name;
         for (const DrawnCard& d : view.drawList()) {
             EXPECT_EQ(d.hinted, std::ranges::find(c.ids, d.id) != c.ids.end()) << c.name;
@@ -261,25 +263,25 @@ TEST(Animate, HintPulsesItsCardsAndRingsTheDestination) {
 
     view.showHint(engine::Hint::of({6, 1, 7}));
     for (int i = 0; i < 95; ++i) view.animate(kFrame);
-    ASSERT_TRUE(view.hint) << "still on after 1.58 s";
-    EXPECT_NEAR(view.hintOpacity(), 0.5 + 0.4 * std::sin(view.pulseMs / 120), 1e-12);
+    ASSERT_TRUE(view.shownHint()) << "still on after 1.58 s";
+    EXPECT_NEAR(view.hintOpacity(), 0.5 + 0.4 * std::sin(view.pulseMs() / 120), 1e-12);
     view.animate(kFrame);
     view.animate(kFrame);
-    EXPECT_FALSE(view.hint) << "gone after 1.6 s";
+    EXPECT_FALSE(view.shownHint()) << "gone after 1.6 s";
     EXPECT_FALSE(view.hintRing());
 
     view.showHint(engine::Hint::of({6, 1, 7}));
     view.showHint(engine::Hint::none());
-    EXPECT_FALSE(view.hint);
+    EXPECT_FALSE(view.shownHint());
 }
 
 TEST(Animate, StockHintPulsesTheStocksTopCard) {
     const auto game = gameOf(Family::Spider, 1, {{0, cards(0, 20, 0)}});
     TableView view = viewOf(game, 1100, 800);
     view.showHint(engine::Hint::stock());
-    ASSERT_TRUE(view.hint);
-    EXPECT_EQ(view.hint->ids, std::vector<int>{19});
-    EXPECT_EQ(view.hint->to, -1);
+    ASSERT_TRUE(view.shownHint());
+    EXPECT_EQ(view.shownHint()->ids, std::vector<int>{19});
+    EXPECT_EQ(view.shownHint()->to, -1);
     EXPECT_FALSE(view.hintRing());
 }
 
@@ -319,23 +321,22 @@ TEST(Animate, SpiderDealsLeftUnderTheStock) {
 TEST(Animate, ANewGameEndsHintShakeAndCascade) {
     const auto won = gameOf(Family::Klondike, 1, {{2, cards(0, 0, 13)}});
     TableView view = viewOf(won, 1100, 800);
-    view.uniform = [] { return 0.5; };
+    testing::ScriptedRandom random({0.5});
     view.animate(kFrame);
-    view.startCascade();
+    view.startCascade(random);
     view.showHint(engine::Hint::of({2, 1, 6}));
     view.shake({12});
     view.animate(1);
-    ASSERT_FALSE(view.flies.empty());
-    ASSERT_FALSE(view.trailStamps.empty());
+    ASSERT_FALSE(view.cascadeCards().empty());
+    ASSERT_FALSE(view.takeCascadeStamps().empty());
+    view.animate(kFrame);
 
     view.setGame(std::make_shared<engine::Game>(Family::Spider, 1, 9));
     view.animate(kFrame);
-    EXPECT_TRUE(view.flies.empty());
-    EXPECT_TRUE(view.trailStamps.empty());
-    EXPECT_FALSE(view.hint);
-    EXPECT_FALSE(view.shakeState);
-    view.animate(kFrame);
-    EXPECT_FALSE(view.trail);
+    EXPECT_TRUE(view.cascadeCards().empty());
+    EXPECT_TRUE(view.takeCascadeStamps().empty());
+    EXPECT_FALSE(view.shownHint());
+    EXPECT_FALSE(view.currentShake());
 }
 
 }  // namespace

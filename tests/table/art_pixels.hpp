@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "table/font.hpp"
-#include "table/paint_colour.hpp"
+#include "table/art/font.hpp"
+#include "table/art/paint_colour.hpp"
 
 namespace drelko::table::test {
 

@@ -33,7 +33,7 @@ TEST(Busy, OneCardAwayFromItsPlace) {
     const auto game = gameOf(Family::Spider, 1, {{0, cards(0, 10, 0)}, {12, cards(20, 3, 2)}});
     for (const auto& c : cases) {
         TableView view = viewOf(game, 1100, 800);
-        c.change(view.vis.at(23));
+        c.change(drawnOf(view).at(23));
         EXPECT_EQ(view.busy(), c.busy) << c.name;
     }
 }
@@ -42,7 +42,7 @@ TEST(Busy, ACardWithoutADrawnStateHasNotArrived) {
     const auto game = gameOf(Family::FreeCell, 0, {{8, cards(0, 0, 3)}});
     TableView view = viewOf(game, 1100, 800);
     EXPECT_FALSE(view.busy());
-    view.vis.erase(1);
+    drawnOf(view).erase(1);
     EXPECT_TRUE(view.busy());
 }
 
@@ -65,14 +65,14 @@ TEST(Busy, FreshDealGathersOnTheFirstSlotResumedGameRestsInPlace) {
         TableView view = viewOf(game, 1100, 800);
         EXPECT_FALSE(view.busy());
         for (const PlacedCard& c : view.targets()) {
-            EXPECT_EQ(view.vis.at(c.id),
+            EXPECT_EQ(drawnOf(view).at(c.id),
                       (CardVis{c.place.x, c.place.y, c.place.up ? 1.0 : 0.0, Lift::Resting}));
         }
 
         view.setGame(game);
         EXPECT_TRUE(view.busy());
-        EXPECT_EQ(view.vis.size(), view.targets().size());
-        for (const auto& [id, v] : view.vis) {
+        EXPECT_EQ(drawnOf(view).size(), view.targets().size());
+        for (const auto& [id, v] : drawnOf(view)) {
             EXPECT_EQ(v, (CardVis{view.slots[0].x, view.slots[0].y, 0, Lift::Gliding})) << id;
         }
     }

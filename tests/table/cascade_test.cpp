@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "table/card_art.hpp"
+#include "table/art/card_art.hpp"
+#include "table/art/cascade_trail.hpp"
+#include "table/art/look_backs.hpp"
 #include "table/cascade.hpp"
-#include "table/look_backs.hpp"
 #include "table/table_view.hpp"
+#include "tests/support/scripted_random.hpp"
 #include "tests/table/view_fixtures.hpp"
 
 namespace drelko::table {
@@ -83,12 +85,12 @@ TEST(Cascade, BouncesOnTheBottomKeeping72PercentAndLeavesSideways) {
             const auto moved = stepCascade(flies, time, kFrame, bounds);
             ASSERT_EQ(moved.size(), 1U);
             const FlyingCard& now = moved.front();
-            EXPECT_LE(now.y + bounds.ch, bounds.H);
+            EXPECT_LE(now.y + bounds.ch, bounds.height);
             EXPECT_NEAR(now.x - before.x, c.vx * kFrame, 1e-9);
             const double falling = before.vy + 900 * kFrame;
-            if (before.y + falling * kFrame + bounds.ch > bounds.H) {
+            if (before.y + falling * kFrame + bounds.ch > bounds.height) {
                 ++bounces;
-                EXPECT_EQ(now.y, bounds.H - bounds.ch);
+                EXPECT_EQ(now.y, bounds.height - bounds.ch);
                 EXPECT_NEAR(now.vy, -0.72 * falling, 1e-9);
             } else {
                 EXPECT_NEAR(now.vy, falling, 1e-9);
@@ -96,7 +98,7 @@ TEST(Cascade, BouncesOnTheBottomKeeping72PercentAndLeavesSideways) {
         }
         EXPECT_TRUE(flies.empty()) << "left the window at " << c.vx << " px/s";
         EXPECT_GT(bounces, 0);
-        EXPECT_LT(time - 1, (bounds.W + 3 * bounds.cw) / 60 + 0.2);
+        EXPECT_LT(time - 1, (bounds.width + 3 * bounds.cw) / 60 + 0.2);
     }
 }
 
@@ -104,58 +106,61 @@ TEST(Cascade, TrailCollectsEveryMovedCopyAndGoesWithTheLastCard) {
     const auto game = gameOf(Family::Klondike, 1, {{2, cards(0, 0, 13)}, {3, cards(13, 0, 13)}});
     TableView view = viewOf(game, 1100, 800);
     view.dpr = 1.5;
-    view.uniform = scripted({0.3, 0.9, 0.4, 0.8, 0.1, 0.6});
-    view.startCascade();
-    ASSERT_EQ(view.flies.size(), 26U);
+    testing::ScriptedRandom random({0.3, 0.9, 0.4, 0.8, 0.1, 0.6});
+    view.startCascade(random);
+    ASSERT_EQ(view.cascadeCards().size(), 26U);
 
     const LookBacks looks;
     CardArt art;
     cardArt(art, view.cw * view.dpr, view.ch * view.dpr, "kavoru", looks, nullptr);
 
+    CascadeTrail trail;
     double time = 0;
     std::size_t stamped = 0;
-    while (!view.flies.empty() && time < 60) {
+    while (!view.cascadeCards().empty() && time < 60) {
         view.animate(0.1);
         time += 0.1;
-        stamped += view.trailStamps.size();
-        for (const FlyingCard& f : view.trailStamps) {
-            EXPECT_LE(f.y + view.ch, view.H + 1e-9);
+        const std::vector<FlyingCard> stamps = view.takeCascadeStamps();
+        stamped += stamps.size();
+        for (const FlyingCard& f : stamps) {
+            EXPECT_LE(f.y + view.ch, view.height + 1e-9);
             EXPECT_GE(time + 1e-9, launchDelay(f));
         }
-        cairo_surface_t* trail = view.paintTrail(art);
-        ASSERT_NE(trail, nullptr);
-        EXPECT_EQ(cairo_image_surface_get_width(trail), 1650);
-        EXPECT_EQ(cairo_image_surface_get_height(trail), 1200);
-        EXPECT_TRUE(view.trailStamps.empty());
+        cairo_surface_t* image =
+            trail.add(stamps, art, view.width, view.height, view.dpr, view.cw, view.ch);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(cairo_image_surface_get_width(image), 1650);
+        EXPECT_EQ(cairo_image_surface_get_height(image), 1200);
+        EXPECT_TRUE(view.takeCascadeStamps().empty());
     }
-    EXPECT_TRUE(view.flies.empty());
+    EXPECT_TRUE(view.cascadeCards().empty());
     EXPECT_GT(stamped, 26U);
 
-    // The smear is still there on the frame the last card leaves, and dropped after it.
-    cairo_surface_t* trail = view.trail.get();
-    ASSERT_NE(trail, nullptr);
-    cairo_surface_flush(trail);
-    const auto* data = cairo_image_surface_get_data(trail);
-    const int stride = cairo_image_surface_get_stride(trail);
+    // The smear holds every copy stamped, the last card's included.
+    cairo_surface_t* image = trail.image();
+    ASSERT_NE(image, nullptr);
+    cairo_surface_flush(image);
+    const auto* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
     const int bottomRow = 1200 - 10;
     int painted = 0;
     for (int x = 0; x < 1650; ++x) {
         painted += data[bottomRow * stride + x * 4 + 3] != 0 ? 1 : 0;  // alpha
     }
     EXPECT_GT(painted, 1000) << "cards ran along the bottom edge";
-    view.animate(kFrame);
-    EXPECT_FALSE(view.trail);
-    EXPECT_EQ(view.paintTrail(art), nullptr);
+    trail.clear();
+    EXPECT_EQ(trail.image(), nullptr);
 }
 
 TEST(Cascade, NothingFliesWithoutAGameOrWithEmptyFoundations) {
+    testing::ScriptedRandom random({0.5});
     TableView none;
-    none.startCascade();
-    EXPECT_TRUE(none.flies.empty());
+    none.startCascade(random);
+    EXPECT_TRUE(none.cascadeCards().empty());
     const auto game = gameOf(Family::FreeCell, 0, {{8, cards(0, 0, 3)}});
     TableView view = viewOf(game, 1100, 800);
-    view.startCascade();
-    EXPECT_TRUE(view.flies.empty());
+    view.startCascade(random);
+    EXPECT_TRUE(view.cascadeCards().empty());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(Drag, StartTakesTheRunToTheTopGrabbedWhereItIsDrawn) {
     const auto game = gameOf(Family::Klondike, 1, {{9, cards(30, 2, 4)}});
     TableView view = viewOf(game, 1100, 800);
     // Card 33 (index 3) is still gliding towards its place.
-    view.vis[33] = CardVis{420, 380, 1, Lift::Gliding};
+    drawnOf(view)[33] = CardVis{420, 380, 1, Lift::Gliding};
     view.startDrag(9, 3, 450, 400);
     ASSERT_TRUE(view.drag);
     EXPECT_EQ(*view.drag, (DragState{9, 3, {33, 34, 35}, 30, 20, 420, 380, false, 450, 400}));
@@ -39,7 +39,7 @@ TEST(Drag, StartOnARestingCard) {
 TEST(Drag, CardNeverDrawnIsGrabbedAtItsTargetPlace) {
     const auto game = gameOf(Family::Klondike, 1, {{6, cards(0, 0, 2)}});
     TableView view = viewOf(game, 1100, 800);
-    view.vis.clear();
+    drawnOf(view).clear();
     view.startDrag(6, 1, 200, 300);
     ASSERT_TRUE(view.drag);
     EXPECT_EQ(view.drag->x, 151);

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "table/felt.hpp"
-#include "table/felt_cache.hpp"
-#include "table/grain.hpp"
+#include "table/art/felt.hpp"
+#include "table/art/felt_cache.hpp"
+#include "table/art/grain.hpp"
 #include "table/table_view.hpp"
-#include "tests/table/felt_reference.hpp"
+#include "tests/support/felt_reference.hpp"
 
 namespace drelko::table {
 namespace {
@@ -146,25 +146,24 @@ TEST(Felt, CachedPerSizeScaleAndFelt) {
     EXPECT_EQ(feltKey(1100, 800, 1, felt("green")), "1100x800x1|green");
     EXPECT_EQ(feltKey(360, 520, 1.5, felt("ocean")), "360x520x1.5|ocean");
 
-    TableView view;
-    view.layout(1100, 800, 1);
-    cairo_surface_t* first = view.background();
+    FeltCache cache;
+    cairo_surface_t* first = feltBackground(cache, 1100, 800, 1, felt("green"));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(view.bg.key, "1100x800x1|green");
+    EXPECT_EQ(cache.key, "1100x800x1|green");
     const Pixel before = pixelAt(first, 550, 320);
-    EXPECT_EQ(view.background(), first) << "reused while nothing changed";
+    EXPECT_EQ(feltBackground(cache, 1100, 800, 1, felt("green")), first)
+        << "reused while nothing changed";
 
-    view.tableTheme = felt("royal");
-    cairo_surface_t* royal = view.background();
-    EXPECT_EQ(view.bg.key, "1100x800x1|royal");
+    cairo_surface_t* royal = feltBackground(cache, 1100, 800, 1, felt("royal"));
+    EXPECT_EQ(cache.key, "1100x800x1|royal");
     EXPECT_NE(pixelAt(royal, 550, 320).r, before.r) << "repainted for the new felt";
 
-    view.layout(1100, 800, 2);
-    EXPECT_EQ(cairo_image_surface_get_width(view.background()), 2200);
-    EXPECT_EQ(view.bg.key, "1100x800x2|royal");
-    view.layout(640, 480, 2);
-    EXPECT_EQ(cairo_image_surface_get_height(view.background()), 960);
-    EXPECT_EQ(view.bg.key, "640x480x2|royal");
+    EXPECT_EQ(cairo_image_surface_get_width(feltBackground(cache, 1100, 800, 2, felt("royal"))),
+              2200);
+    EXPECT_EQ(cache.key, "1100x800x2|royal");
+    EXPECT_EQ(cairo_image_surface_get_height(feltBackground(cache, 640, 480, 2, felt("royal"))),
+              960);
+    EXPECT_EQ(cache.key, "640x480x2|royal");
 }
 
 }  // namespace

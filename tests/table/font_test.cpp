@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "table/font.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/font.hpp"
+#include "table/art/paint_handles.hpp"
 #include "tests/table/art_pixels.hpp"
 
 // Text painted without the card font goes through Cairo's system font lookup, which keeps

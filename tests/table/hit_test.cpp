@@ -84,7 +84,7 @@ TEST(Hit, FreeCellsAndSpider) {
 TEST(Hit, UsesTargetPlacesNotDrawnPositions) {
     const auto game = gameOf(Family::Klondike, 1, {{6, cards(0, 0, 1)}});
     TableView view = viewOf(game, 1100, 800);
-    view.vis[0] = CardVis{600, 400, 1, Lift::Gliding};  // still on its way
+    drawnOf(view)[0] = CardVis{600, 400, 1, Lift::Gliding};  // still on its way
     EXPECT_EQ(view.hit(151 + 5, 233.92 + 5), (HitResult{6, 0}));
     EXPECT_EQ(view.hit(600 + 5, 400 + 5), std::nullopt);
 }

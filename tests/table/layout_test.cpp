@@ -103,8 +103,8 @@ TEST(Layout, WithoutAGameOnlyTheSizeIsStored) {
     view.top = 58;
     view.bottom = 76;
     view.layout(1100, 800, 2);
-    EXPECT_EQ(view.W, 1100);
-    EXPECT_EQ(view.H, 800);
+    EXPECT_EQ(view.width, 1100);
+    EXPECT_EQ(view.height, 800);
     EXPECT_EQ(view.dpr, 2);
     EXPECT_EQ(view.cw, 50);
     EXPECT_EQ(view.ch, 70);

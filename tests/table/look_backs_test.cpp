@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "table/look_backs.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/look_backs.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 namespace {

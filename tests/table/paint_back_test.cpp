@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "table/look_backs.hpp"
-#include "table/paint_back.hpp"
+#include "table/art/look_backs.hpp"
+#include "table/art/paint_back.hpp"
 #include "table/theme.hpp"
 #include "tests/table/art_pixels.hpp"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "table/font.hpp"
-#include "table/paint_face.hpp"
+#include "table/art/font.hpp"
+#include "table/art/paint_face.hpp"
 #include "tests/table/art_pixels.hpp"
 
 namespace drelko::table {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "table/paint_handles.hpp"
-#include "table/paths.hpp"
+#include "table/art/paint_handles.hpp"
+#include "table/art/paths.hpp"
 
 namespace drelko::table {
 namespace {

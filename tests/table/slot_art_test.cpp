@@ -1,4 +1,4 @@
-#include "table/slot_art.hpp"
+#include "table/art/slot_art.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using engine::Family;
 using engine::PileKind;
 
 SlotMark markOfFirst(const engine::Game& game, PileKind kind) {
-    return slotMark(game, game.idx(kind).first);
+    return slotMark(game, game.pileRange(kind).first);
 }
 
 TEST(SlotArt, MarksFollowTheFamilyAndPileKind) {
@@ -42,7 +42,7 @@ TEST(SlotArt, MarksFollowTheFamilyAndPileKind) {
 
 TEST(SlotArt, RecycleMarkOnlyWhileTheStockIsEmptyAndTheWasteHoldsCards) {
     engine::Game game(Family::Klondike, 1, 4);
-    const int stock = game.idx(PileKind::Stock).first;
+    const int stock = game.pileRange(PileKind::Stock).first;
     EXPECT_EQ(slotMark(game, stock), SlotMark::None);  // a full stock
     ASSERT_TRUE(game.stock());
     EXPECT_EQ(slotMark(game, stock), SlotMark::Recycle);  // cards on both: the mark is covered
@@ -50,7 +50,7 @@ TEST(SlotArt, RecycleMarkOnlyWhileTheStockIsEmptyAndTheWasteHoldsCards) {
     EXPECT_EQ(slotMark(game, stock), SlotMark::Recycle);
     ASSERT_TRUE(game.stock());  // recycles the waste into the stock
     EXPECT_TRUE(
-        game.piles[static_cast<std::size_t>(game.idx(PileKind::Waste).first)].cards.empty());
+        game.piles[static_cast<std::size_t>(game.pileRange(PileKind::Waste).first)].cards.empty());
     EXPECT_EQ(slotMark(game, stock), SlotMark::None);
 }
 

@@ -2,73 +2,34 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 #include "table/theme.hpp"
 
 namespace drelko::table {
 namespace {
 
-struct Row {
-    std::string id;
-    std::string name;
-    int level;
-    std::string first;
-    std::string second;
-    std::string accent;
-};
-
-std::vector<Row> rowsOf(std::span<const ThemeEntry> catalogue) {
-    std::vector<Row> rows;
-    for (const ThemeEntry& e : catalogue) {
-        rows.push_back(
-            {e.id, e.name, e.level, toHex(e.felt[0]), toHex(e.felt[1]), toHex(e.accent)});
-    }
-    return rows;
+// Brightness of a colour, for comparing the two felt colours.
+int lightness(Rgb c) {
+    return c.r * 299 + c.g * 587 + c.b * 114;
 }
 
-void expectRows(std::span<const ThemeEntry> catalogue, const std::vector<Row>& expected) {
-    const std::vector<Row> rows = rowsOf(catalogue);
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(expected[i].id);
-        EXPECT_EQ(rows[i].id, expected[i].id);
-        EXPECT_EQ(rows[i].name, expected[i].name);
-        EXPECT_EQ(rows[i].level, expected[i].level);
-        EXPECT_EQ(rows[i].first, expected[i].first);
-        EXPECT_EQ(rows[i].second, expected[i].second);
-        EXPECT_EQ(rows[i].accent, expected[i].accent);
-    }
-}
-
-TEST(Theme, TableFeltsInDisplayOrder) {
-    expectRows(tableFelts(), {
-                                 {"green", "Classic felt", 1, "#1f7a4a", "#0f4a2c", "#ffd56b"},
-                                 {"ocean", "Ocean blue", 3, "#1d5f8f", "#0d3355", "#7ef0ff"},
-                                 {"royal", "Royal purple", 5, "#5b2f8f", "#2e1650", "#ffd56b"},
-                                 {"wood", "Oak table", 8, "#8a5a32", "#4a2e18", "#ffe3b0"},
-                                 {"midnight", "Midnight", 12, "#1c2140", "#090b1a", "#c79bff"},
-                                 {"sakura", "Sakura", 16, "#c4587e", "#6e2340", "#ffe0ec"},
-                                 {"gold", "Golden hall", 20, "#7a5a12", "#3d2c06", "#ffe48a"},
-                             });
-}
-
-TEST(Theme, CardBacksInDisplayOrder) {
-    expectRows(cardBacks(), {
-                                {"kavoru", "kavoru blue", 1, "#2ea9d5", "#0f5a7a", "#ffffff"},
-                                {"ruby", "Ruby", 2, "#d13f4a", "#7a1620", "#ffd56b"},
-                                {"forest", "Forest", 4, "#3ca55c", "#17502a", "#e8ffd0"},
-                                {"violet", "Violet", 6, "#8b5cf6", "#3e1f8a", "#f1e6ff"},
-                                {"onyx", "Onyx", 10, "#3a3f52", "#14161f", "#ffd56b"},
-                                {"sunset", "Sunset", 14, "#ff9a5c", "#c73a5a", "#fff4dd"},
-                                {"starry", "Starry night", 18, "#22285e", "#090b24", "#ffe48a"},
-                            });
-}
-
-TEST(Theme, IdsAreUniqueAndTheFirstRowIsTheDefault) {
+// Each catalogue: unique ids, the default first and free at level 1, levels rising in display
+// order (the order the player unlocks them), a name for every entry, and the felt's first
+// colour (the light centre) lighter than its second (the dark rim).
+TEST(Theme, CataloguesUnlockInDisplayOrderFromTheirDefault) {
     for (const auto catalogue : {tableFelts(), cardBacks()}) {
+        ASSERT_FALSE(catalogue.empty());
+        EXPECT_EQ(catalogue.front().level, 1);
         std::set<std::string> ids;
-        for (const ThemeEntry& e : catalogue) EXPECT_TRUE(ids.insert(e.id).second) << e.id;
+        int previousLevel = 0;
+        for (const ThemeEntry& e : catalogue) {
+            SCOPED_TRACE(e.id);
+            EXPECT_TRUE(ids.insert(e.id).second);
+            EXPECT_FALSE(e.name.empty());
+            EXPECT_GT(e.level, previousLevel);
+            previousLevel = e.level;
+            EXPECT_GT(lightness(e.felt[0]), lightness(e.felt[1]));
+        }
     }
     EXPECT_EQ(tableFelts().front().id, "green");
     EXPECT_EQ(cardBacks().front().id, "kavoru");

@@ -11,6 +11,15 @@
 
 namespace drelko::table {
 
+// Where the tests place cards as if a frame had drawn them there.
+struct TableViewProbe {
+    static VisMap& drawn(TableView& view) { return view.drawn_; }
+};
+
+inline VisMap& drawnOf(TableView& view) {
+    return TableViewProbe::drawn(view);
+}
+
 // Readable test failures.
 inline void PrintTo(const HitResult& h, std::ostream* os) {
     *os << "{pile " << h.pile << ", at " << h.at << "}";

@@ -1,9 +1,9 @@
-#include "table/felt_cache.hpp"
+#include "table/art/felt_cache.hpp"
 
 #include <array>
 #include <charconv>
 
-#include "table/felt.hpp"
+#include "table/art/felt.hpp"
 
 namespace drelko::table {
 

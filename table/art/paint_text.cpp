@@ -1,9 +1,9 @@
-#include "table/paint_text.hpp"
+#include "table/art/paint_text.hpp"
 
 #include <string>
 
-#include "table/font.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/font.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

@@ -1,11 +1,11 @@
-#include "table/paint_face.hpp"
+#include "table/art/paint_face.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "table/paint_text.hpp"
-#include "table/paths.hpp"
+#include "table/art/paint_text.hpp"
+#include "table/art/paths.hpp"
 
 namespace drelko::table {
 

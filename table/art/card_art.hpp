@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::table {

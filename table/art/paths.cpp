@@ -1,4 +1,4 @@
-#include "table/paths.hpp"
+#include "table/art/paths.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

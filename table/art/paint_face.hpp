@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "table/paint_colour.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/paint_colour.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

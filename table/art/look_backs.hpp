@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "table/paint_colour.hpp"
+#include "table/art/paint_colour.hpp"
 
 namespace drelko::table {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,11 +47,5 @@ consteval Rgb hexColour(std::string_view text) {
 
 // The colour as "#rrggbb" in lower case.
 std::string toHex(Rgb colour);
-
-// Makes the colour at the given opacity the context's source.
-void setSource(cairo_t* cr, Rgb colour, double alpha = 1.0);
-
-// Adds a colour stop to a gradient.
-void addStop(cairo_pattern_t* gradient, double offset, Rgb colour, double alpha = 1.0);
 
 }  // namespace drelko::table

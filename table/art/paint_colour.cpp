@@ -1,6 +1,4 @@
-#include "table/paint_colour.hpp"
-
-#include <array>
+#include "table/art/paint_colour.hpp"
 
 namespace drelko::table {
 
@@ -11,17 +9,6 @@ double channel(std::uint8_t value) {
 }
 
 }  // namespace
-
-std::string toHex(Rgb colour) {
-    constexpr std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    std::string text = "#";
-    for (const std::uint8_t value : {colour.r, colour.g, colour.b}) {
-        text += digits[value >> 4];
-        text += digits[value & 0x0f];
-    }
-    return text;
-}
 
 void setSource(cairo_t* cr, Rgb colour, double alpha) {
     cairo_set_source_rgba(cr, channel(colour.r), channel(colour.g), channel(colour.b), alpha);

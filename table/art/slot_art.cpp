@@ -1,11 +1,11 @@
-#include "table/slot_art.hpp"
+#include "table/art/slot_art.hpp"
 
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "table/paint_text.hpp"
-#include "table/paths.hpp"
+#include "table/art/paint_text.hpp"
+#include "table/art/paths.hpp"
 #include "table/round_rect.hpp"
 
 namespace drelko::table {
@@ -29,7 +29,7 @@ SlotMark slotMark(const engine::Game& game, int pile) {
             return SlotMark::Free;
         case engine::PileKind::Stock: {
             if (game.mode != engine::Family::Klondike) return SlotMark::None;
-            const auto waste = game.idx(engine::PileKind::Waste);
+            const auto waste = game.pileRange(engine::PileKind::Waste);
             for (int p = waste.first; p < waste.first + waste.count; ++p) {
                 if (!game.piles[static_cast<std::size_t>(p)].cards.empty()) {
                     return SlotMark::Recycle;

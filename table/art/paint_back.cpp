@@ -1,12 +1,12 @@
-#include "table/paint_back.hpp"
+#include "table/art/paint_back.hpp"
 
 #include <algorithm>
 #include <array>
 #include <numbers>
 
-#include "table/look_backs.hpp"
-#include "table/paint_colour.hpp"
-#include "table/paths.hpp"
+#include "table/art/look_backs.hpp"
+#include "table/art/paint_colour.hpp"
+#include "table/art/paths.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::table {

@@ -1,8 +1,9 @@
-#include "hub/json_text.hpp"
+#include "engine/json_text.hpp"
 
 #include <cmath>
+#include <limits>
 
-namespace drelko::hub {
+namespace drelko::engine {
 
 namespace {
 
@@ -43,6 +44,24 @@ std::optional<Json> readJson(std::string_view text) {
     return value;
 }
 
+std::optional<std::int64_t> readInteger(const Json& value, std::int64_t min, std::int64_t max) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
+        const auto s = static_cast<std::int64_t>(v);
+        if (s < min || s > max) return std::nullopt;
+        return s;
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < min || v > max) return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
 std::string writeJson(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -73,4 +92,4 @@ std::optional<std::string> textMember(const Json& object, std::string_view key) 
     return it->get<std::string>();
 }
 
-}  // namespace drelko::hub
+}  // namespace drelko::engine

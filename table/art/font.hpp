@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

@@ -1,11 +1,11 @@
-#include "table/card_art.hpp"
+#include "table/art/card_art.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "table/paint_back.hpp"
-#include "table/paint_face.hpp"
+#include "table/art/paint_back.hpp"
+#include "table/art/paint_face.hpp"
 
 namespace drelko::table {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::table {

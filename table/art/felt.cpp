@@ -1,11 +1,11 @@
-#include "table/felt.hpp"
+#include "table/art/felt.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "table/grain.hpp"
+#include "table/art/grain.hpp"
 
 namespace drelko::table {
 

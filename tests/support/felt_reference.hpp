@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "table/grain.hpp"
-#include "table/paint_colour.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/grain.hpp"
+#include "table/art/paint_colour.hpp"
+#include "table/art/paint_handles.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::table::reference {

@@ -1,4 +1,4 @@
-#include "table/grain.hpp"
+#include "table/art/grain.hpp"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/game.hpp"
-#include "table/paint_handles.hpp"
+#include "table/art/paint_handles.hpp"
 
 namespace drelko::table {
 

@@ -1,4 +1,4 @@
-#include "table/font.hpp"
+#include "table/art/font.hpp"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

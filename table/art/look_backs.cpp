@@ -1,4 +1,4 @@
-#include "table/look_backs.hpp"
+#include "table/art/look_backs.hpp"
 
 #include <utility>
 
