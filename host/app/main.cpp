@@ -60,9 +60,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    // Pango must know the typeface before the toolkit starts.
-    drelko::host::registerPackagedFonts(std::filesystem::path(g_get_user_cache_dir()) / "drelko" /
-                                        "fonts");
+    // Pango must know the typeface before the toolkit starts; private copies made when the cache
+    // could not serve stay until the toolkit has stopped.
+    const drelko::host::RegisteredFonts fonts = drelko::host::registerPackagedFonts(
+        std::filesystem::path(g_get_user_cache_dir()) / "drelko" / "fonts");
 
     const bool debug = parsed.options.debug;
     logStep(debug, startUs, "typeface registered");
