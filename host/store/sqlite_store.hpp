@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/key_value_store.hpp"
@@ -29,7 +30,8 @@ struct SqliteStoreOptions {
 // that could not be created or a file that could not be written is tried again at the next
 // save. Failures are swallowed: a read that fails gives none, a write that fails gives false.
 // A file that SQLite reports as damaged is renamed with a timestamp, a fresh store takes its
-// place and the operation runs once more; that is logged once per damaged file.
+// place with every record that can still be read from the damaged one, and the operation runs
+// once more; that is logged once per damaged file.
 //
 // A record whose read failed is not overwritten while it exists unread: a caller that got none
 // from a failing read carries defaults, and writing those once the store works again (a lock
@@ -65,8 +67,11 @@ class SqliteStore final : public platform::KeyValueStore {
     int open();
     bool read(std::string_view key, std::optional<std::string>& value);
     bool mayOverwrite(std::string_view key);
-    // Renames the damaged file and its journal; says what went wrong when it cannot.
+    // Renames the damaged file and its journal and starts a fresh store with the records that
+    // could still be read from it; says what went wrong when the file cannot be moved.
     std::optional<std::string> moveAside();
+    // Writes salvaged records into the fresh store; returns how many were kept.
+    std::size_t restore(const std::vector<std::pair<std::string, std::string>>& records);
     void fail(std::string message);
     void log(const std::string& line) const;
 
