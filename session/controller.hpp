@@ -119,9 +119,9 @@ class Controller {
     double autoTimer() const { return autoTimer_; }
     Profile& profile() { return save_; }
     const ToastColumn& toasts() const { return toasts_; }
+    void toast(std::string_view text);
 
   private:
-    void toast(std::string_view text);
     void saveProfile();
     void autoStep();
     std::int64_t now() const { return clock_.monotonicMs(); }

@@ -13,6 +13,8 @@ namespace drelko::host {
 
 namespace {
 
+constexpr std::string_view kReadOnlyToast = "Progress can't be saved: the data folder is read-only";
+
 std::filesystem::path dataFolder(const Options& options) {
     if (options.dataDir) return *options.dataDir;
     return storeFolder();
@@ -165,6 +167,12 @@ void GameWindow::onTableResized(int width, int height) {
         launch.modeKey = options_.mode;
         launch.seed = options_.seed;
         controller_->launch(launch);
+        // The profile has been read by now, so the store knows whether it takes writes.
+        if (!store_.writable()) {
+            std::fprintf(stderr, "drelko: %s cannot be written; progress is not saved\n",
+                         store_.file().string().c_str());
+            controller_->toast(kReadOnlyToast);
+        }
     }
     releaseMemoryLater();
     wake();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -110,6 +111,7 @@ struct SqliteStore::Connection {
     Statement set;
     Statement remove;
     Statement keys;
+    bool readOnly = false;
 };
 
 SqliteStore::SqliteStore(std::filesystem::path folder, SqliteStoreOptions options)
@@ -120,6 +122,29 @@ SqliteStore::SqliteStore(SqliteStore&&) noexcept = default;
 SqliteStore& SqliteStore::operator=(SqliteStore&&) noexcept = default;
 
 namespace {
+
+// A file: address for SQLite with every byte outside the unreserved set escaped, so that no "?"
+// or "#" in a folder's name is taken for a parameter.
+std::string fileUri(const std::filesystem::path& file, std::string_view parameters) {
+    std::string uri = "file:";
+    const auto path = file.generic_u8string();
+    if (!path.empty() && path.front() != u8'/') uri += '/';  // C:/... on Windows
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char8_t c8 : path) {
+        const auto c = static_cast<unsigned char>(c8);
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~' ||
+            c == ':') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += parameters;
+    return uri;
+}
 
 Status exec(sqlite3* db, const char* sql) {
     const int r = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -177,6 +202,10 @@ Status openForWriting(const std::filesystem::path& folder, const std::filesystem
         !s.ok()) {
         return s;
     }
+    // SQLite falls back to reading a file it may not write without saying so at the open.
+    if (sqlite3_db_readonly(c.db.get(), "main") == 1) {
+        return {SQLITE_READONLY, "cannot open " + utf8(file) + " for writing"};
+    }
     // The journal mode is stored in the file: when another copy holds the database, the switch
     // may fail while the database is still usable.
     if (auto s = exec(c.db.get(), "PRAGMA journal_mode=WAL"); isDamaged(s.code)) return s;
@@ -187,6 +216,28 @@ Status openForWriting(const std::filesystem::path& folder, const std::filesystem
         return s;
     }
     return prepareStatements(c);
+}
+
+// Reads the store where it cannot be written (read-only media, a folder or file without write
+// permission). A WAL database is read through its -shm index, which SQLite must be able to
+// open or create; where it cannot, the file is read as immutable, without the index: a writer
+// would need that index too, so none can be at work on it.
+Status openForReading(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout,
+                      SqliteStore::Connection& c) {
+    Status status;
+    for (const std::string_view parameters : {"mode=ro", "mode=ro&immutable=1"}) {
+        status = openDatabase(fileUri(file, parameters), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                              busyTimeout, c);
+        if (status.ok()) status = prepareStatements(c);
+        if (status.ok()) {
+            // Preparing reads the schema; one step of a read shows whether pages can be read.
+            StatementUse probe(c.keys.get());
+            const int r = probe.step();
+            if (r != SQLITE_ROW && r != SQLITE_DONE) status = failure(c.db.get(), r, "read");
+        }
+        if (status.ok() || isDamaged(status.code)) return status;
+    }
+    return status;
 }
 
 using Records = std::vector<std::pair<std::string, std::string>>;
@@ -293,7 +344,14 @@ Records salvage(const std::filesystem::path& file) {
 
 Status openConnection(const std::filesystem::path& folder, const std::filesystem::path& file,
                       std::chrono::milliseconds busyTimeout, SqliteStore::Connection& c) {
-    return openForWriting(folder, file, busyTimeout, c);
+    Status writing = openForWriting(folder, file, busyTimeout, c);
+    if (writing.ok() || isDamaged(writing.code) || isBusy(writing.code)) return writing;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return writing;
+    Status reading = openForReading(file, busyTimeout, c);
+    if (!reading.ok()) return writing;  // the reason it cannot be written says more
+    c.readOnly = true;
+    return reading;
 }
 
 }  // namespace
@@ -303,9 +361,11 @@ int SqliteStore::open() {
     auto c = std::make_unique<Connection>();
     auto status = openConnection(folder_, file(), options_.busyTimeout, *c);
     if (!status.ok()) {
+        writable_ = false;
         lastError_ = std::move(status.message);
         return status.code;
     }
+    writable_ = !c->readOnly;
     connection_ = std::move(c);
     return SQLITE_OK;
 }

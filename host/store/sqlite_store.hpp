@@ -31,7 +31,8 @@ struct SqliteStoreOptions {
 // save. Failures are swallowed: a read that fails gives none, a write that fails gives false.
 // A file that SQLite reports as damaged is renamed with a timestamp, a fresh store takes its
 // place with every record that can still be read from the damaged one, and the operation runs
-// once more; that is logged once per damaged file.
+// once more; that is logged once per damaged file. A store that can be read but not written is
+// opened read-only (see `writable`).
 //
 // A record whose read failed is not overwritten while it exists unread: a caller that got none
 // from a failing read carries defaults, and writing those once the store works again (a lock
@@ -59,6 +60,12 @@ class SqliteStore final : public platform::KeyValueStore {
 
     std::filesystem::path file() const { return folder_ / kFileName; }
 
+    // Whether saves can go through, as found when the store was last opened: false before the
+    // first operation, for a store that could not be opened, and for one that could only be
+    // read (read-only media, a folder or file without write permission). Such a store still
+    // gives what it holds; its writes fail as on a full disk.
+    bool writable() const { return writable_; }
+
     struct Connection;
 
   private:
@@ -81,6 +88,7 @@ class SqliteStore final : public platform::KeyValueStore {
     std::string lastError_;
     std::set<std::string, std::less<>> unread_;  // keys whose last read failed
     bool loggedUnavailable_ = false;
+    bool writable_ = false;
 };
 
 }  // namespace drelko::host

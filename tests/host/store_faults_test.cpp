@@ -14,12 +14,14 @@
 
 #include "host/store/sqlite_store.hpp"
 #include "tests/host/child_process.hpp"
+#include "tests/host/immutable_flag.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace drelko::host {
 namespace {
 
 using drelko::testing::dropRoot;
+using drelko::testing::ImmutableFlag;
 using drelko::testing::kCannotDropRoot;
 using drelko::testing::runInChild;
 using drelko::testing::TempFolder;
@@ -367,6 +369,7 @@ enum Report : int {
     kReadNone = 2,      // the read fell back to none
     kWriteDropped = 4,  // the write reported failure
     kNoError = 8,       // a failed write left lastError empty
+    kWritable = 16,     // the store said it takes writes
 };
 
 int probeReadOnly(const fs::path& folder) {
@@ -375,6 +378,7 @@ int probeReadOnly(const fs::path& folder) {
     const auto old = store.get("drelko.save.v1");
     if (old == R"({"v":1,"level":7})") report |= kReadOld;
     if (!old) report |= kReadNone;
+    if (store.writable()) report |= kWritable;
     if (!store.set("drelko.save.v1", "overwritten") && !store.set("new", "value")) {
         report |= kWriteDropped;
         if (store.lastError().empty()) report |= kNoError;
@@ -393,13 +397,12 @@ TEST(StoreFaults, ReadOnlyFolderOrFileNeverLosesWhatIsStored) {
     const fs::perms rx =
         ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     const fs::perms rw = ro | fs::perms::owner_write;
+    // The progress is shown though it cannot be saved.
     const Case cases[] = {
-        // SQLite cannot set up the journal index of a file it may not write, so reads fall back
-        // too; what matters is that the stored record survives.
         {"read-only file in a writable folder", rx | fs::perms::owner_write, ro,
-         kReadNone | kWriteDropped},
-        {"read-only folder", rx, rw, kReadNone | kWriteDropped},
-        {"read-only folder and file", rx, ro, kReadNone | kWriteDropped},
+         kReadOld | kWriteDropped},
+        {"read-only folder", rx, rw, kReadOld | kWriteDropped},
+        {"read-only folder and file", rx, ro, kReadOld | kWriteDropped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -429,6 +432,90 @@ TEST(StoreFaults, ReadOnlyFolderOrFileNeverLosesWhatIsStored) {
         EXPECT_EQ(store.get("new"), std::nullopt);
         EXPECT_TRUE(store.set("new", "value"));  // writable again: saves work
     }
+}
+
+TEST(StoreFaults, ReadOnlyMediaShowWhatIsStoredAndRefuseWrites) {
+    // Root is not stopped by permissions; the immutable flag stops root too, as read-only media
+    // do: no file can be changed and no name created, so neither SQLite's journal nor its index
+    // of the journal can be made beside the database.
+    struct Case {
+        const char* name;
+        bool folder;
+        bool file;
+        bool unsavedJournal;  // the last save is still in the journal (the writer was killed)
+        const char* folderName = "drelko";
+    };
+    const Case cases[] = {
+        {"read-only folder and file", true, true, false},
+        {"read-only folder", true, false, false},
+        {"read-only file in a writable folder", false, true, false},
+        {"read-only folder holding the journal of a killed writer", true, true, true},
+        // The store is then opened through a file: address, where these have meanings.
+        {"read-only folder named with ? # % and a space", true, true, false, "a ?b#c%20d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        const auto folder = root / c.folderName;
+        fillStore(folder);
+        std::string expected = R"({"v":1,"level":7})";
+        if (c.unsavedJournal) {
+            expected = R"({"v":1,"level":9})";
+            const int status = runInChild([&] {
+                SqliteStore store(folder);
+                // Dies without closing, so the save stays in the journal.
+                _exit(store.set("drelko.save.v1", expected) ? 0 : 1);
+                return 1;
+            });
+            ASSERT_EQ(status, 0);
+            ASSERT_TRUE(fs::exists(folder / "store.db-wal"));
+        }
+        const auto before = readBytes(folder / "store.db");
+        std::optional<ImmutableFlag> fileFlag;
+        std::optional<ImmutableFlag> folderFlag;
+        if (c.file) {
+            fileFlag.emplace(folder / "store.db");
+            if (!fileFlag->ok()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        }
+        if (c.folder) {
+            folderFlag.emplace(folder);
+            if (!folderFlag->ok()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        }
+
+        LoggedStore logged(folder);
+        auto& store = logged.store;
+        EXPECT_EQ(store.get("drelko.save.v1"), expected) << store.lastError();
+        EXPECT_EQ(store.get("drelko.run.v1"), std::string(9000, 'r'));
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"drelko.run.v1", "drelko.save.v1"}));
+        EXPECT_FALSE(store.writable());
+        EXPECT_FALSE(store.set("drelko.save.v1", "overwritten"));
+        EXPECT_FALSE(store.lastError().empty());
+        EXPECT_FALSE(store.remove("drelko.run.v1"));
+        EXPECT_EQ(store.get("drelko.save.v1"), expected);  // still readable after failed writes
+        EXPECT_TRUE(movedAside(folder).empty());
+        EXPECT_EQ(readBytes(folder / "store.db"), before);
+
+        folderFlag.reset();
+        fileFlag.reset();
+        SqliteStore writable(folder);
+        EXPECT_EQ(writable.get("drelko.save.v1"), expected);
+        EXPECT_TRUE(writable.writable());
+        EXPECT_TRUE(writable.set("drelko.save.v1", "saved again"));
+        EXPECT_EQ(integrity(folder / "store.db"), "ok");
+    }
+}
+
+TEST(StoreFaults, WritableIsFalseUntilTheStoreOpensAndForAFolderThatCannotBe) {
+    TempFolder tmp;
+    SqliteStore store(tmp / "drelko");
+    EXPECT_FALSE(store.writable());
+    EXPECT_EQ(store.get("drelko.save.v1"), std::nullopt);
+    EXPECT_TRUE(store.writable());
+
+    writeBytes(tmp / "blocker", "a file where the folder should be");
+    SqliteStore blocked(tmp / "blocker" / "drelko", {.log = [](std::string_view) {}});
+    EXPECT_EQ(blocked.get("drelko.save.v1"), std::nullopt);
+    EXPECT_FALSE(blocked.writable());
 }
 
 TEST(StoreFaults, RecordThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
