@@ -17,6 +17,7 @@
 #include "host/app/renderer_choice.hpp"
 #include "host/app/resources.hpp"
 #include "host/app/single_instance.hpp"
+#include "host/store/sqlite_store.hpp"
 #include "host/store/store_folder.hpp"
 
 #ifndef DRELKO_APP_ID
@@ -61,6 +62,8 @@ int main(int argc, char* argv[]) {
         std::fputs(drelko::host::usageText().c_str(), stdout);
         return 0;
     }
+
+    drelko::host::letWritesPastFileSizeLimitFail();
 
     // Pango must know the typeface before the toolkit starts; private copies made when the cache
     // could not serve stay until the toolkit has stopped.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -103,6 +104,12 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_vie
 }
 
 }  // namespace
+
+void letWritesPastFileSizeLimitFail() {
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 struct SqliteStore::Connection {
     // The database is declared first so that it closes after its statements are finalized.

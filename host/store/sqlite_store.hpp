@@ -38,6 +38,11 @@ struct SqliteStoreOptions {
 // from a failing read carries defaults, and writing those once the store works again (a lock
 // released, permissions fixed) would wipe the player's progress. Such a write is refused until
 // the record has been read, or turns out not to exist.
+// A file-size limit (ulimit -f) kills a process at its first write past the limit unless SIGXFSZ
+// is ignored; ignored, such a write fails as it would on a full disk, which the store handles.
+// The signal's disposition belongs to the whole process: call this once at start.
+void letWritesPastFileSizeLimitFail();
+
 class SqliteStore final : public platform::KeyValueStore {
   public:
     static constexpr std::string_view kFileName = "store.db";
