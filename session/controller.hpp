@@ -120,9 +120,10 @@ class Controller {
     double autoTimer() const { return autoTimer_; }
     Profile& profile() { return profile_; }
     const ToastColumn& toasts() const { return toasts_; }
+    // Shows a game toast; the host uses it for what only it can know (a read-only data folder).
+    void toast(std::string_view text);
 
   private:
-    void toast(std::string_view text);
     void saveProfile();
     void autoStep();
     std::int64_t now() const { return clock_.monotonicMs(); }

@@ -24,6 +24,7 @@ int runStore(std::span<const std::string_view> args, CommandIo io) {
                                  : op == "keys"            ? 1
                                                            : 0;
     if (expected == 0 || args.size() != expected) return fail(io, kUsage);
+    host::letWritesPastFileSizeLimitFail();
 
     // Notes from the store (a damaged file moved aside) go to standard error after the answer;
     // a failure prints only its one-line message.

@@ -7,16 +7,12 @@
 
 #include "host/app/fonts.hpp"
 #include "host/app/memory_policy.hpp"
-#include "host/store/store_folder.hpp"
 
 namespace drelko::host {
 
 namespace {
 
-std::filesystem::path dataFolder(const Options& options) {
-    if (options.dataDir) return *options.dataDir;
-    return storeFolder();
-}
+constexpr std::string_view kReadOnlyToast = "Progress can't be saved: the data folder is read-only";
 
 // Every layer above the table fills the window; a layer that has nothing to show lets the
 // pointer through.
@@ -32,7 +28,7 @@ void setUpLayer(Gtk::Box& layer, const char* name) {
 GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     : options_(options),
       processStartUs_(processStartUs),
-      store_(dataFolder(options)),
+      store_(dataFolderOf(options)),
       table_(packagedCardFonts()),
       tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
       screens_(hud_, [this] {
@@ -165,6 +161,12 @@ void GameWindow::onTableResized(int width, int height) {
         launch.modeKey = options_.mode;
         launch.seed = options_.seed;
         controller_->launch(launch);
+        // The profile has been read by now, so the store knows whether it takes writes.
+        if (!store_.writable()) {
+            std::fprintf(stderr, "drelko: %s cannot be written; progress is not saved\n",
+                         store_.file().string().c_str());
+            controller_->toast(kReadOnlyToast);
+        }
     }
     releaseMemoryLater();
     wake();

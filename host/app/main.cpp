@@ -1,5 +1,5 @@
-// drelko: the desktop program. Reads the options, registers the packaged typeface, opens the
-// window and runs the game until the window closes.
+// drelko: the desktop program. Reads the options, registers the packaged typeface, makes sure it
+// is the only copy on its data folder, opens the window and runs the game until it closes.
 #include <glib.h>
 #include <gtk/gtk.h>
 
@@ -16,6 +16,9 @@
 #include "host/app/options.hpp"
 #include "host/app/renderer_choice.hpp"
 #include "host/app/resources.hpp"
+#include "host/app/single_instance.hpp"
+#include "host/store/sqlite_store.hpp"
+#include "host/store/store_folder.hpp"
 
 #ifndef DRELKO_APP_ID
 #define DRELKO_APP_ID "com.kavoru.drelko"
@@ -60,9 +63,12 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    // Pango must know the typeface before the toolkit starts.
-    drelko::host::registerPackagedFonts(std::filesystem::path(g_get_user_cache_dir()) / "drelko" /
-                                        "fonts");
+    drelko::host::letWritesPastFileSizeLimitFail();
+
+    // Pango must know the typeface before the toolkit starts; private copies made when the cache
+    // could not serve stay until the toolkit has stopped.
+    const drelko::host::RegisteredFonts fonts = drelko::host::registerPackagedFonts(
+        std::filesystem::path(g_get_user_cache_dir()) / "drelko" / "fonts");
 
     const bool debug = parsed.options.debug;
     logStep(debug, startUs, "typeface registered");
@@ -80,7 +86,34 @@ int main(int argc, char* argv[]) {
                      chosen ? chosen : "the toolkit's default renderer");
     }
 
-    auto app = Gtk::Application::create(DRELKO_APP_ID, Gio::Application::Flags::NON_UNIQUE);
+    // One copy per data folder: a second launch hands over to the running copy, which raises
+    // its window, and leaves.
+    const std::filesystem::path dataFolder = drelko::host::dataFolderOf(parsed.options);
+    auto app = Gtk::Application::create(
+        drelko::host::applicationIdFor(
+            DRELKO_APP_ID, dataFolder,
+            drelko::host::storeFolderFrom(std::nullopt, g_get_user_data_dir())),
+        Gio::Application::Flags::DEFAULT_FLAGS);
+    try {
+        app->register_application();
+    } catch (const Glib::Error& error) {
+        std::fprintf(stderr, "drelko could not start: %s\n", error.what());
+        return 1;
+    }
+    // The toolkit sees only the arguments that are not ours.
+    std::vector<char*> rest;
+    for (const std::string& arg : parsed.options.rest)
+        rest.push_back(const_cast<char*>(arg.c_str()));
+    if (app->is_remote()) return app->run(static_cast<int>(rest.size()), rest.data());
+
+    // Without a session bus every copy believes it is the only one; the folder's lock decides.
+    const drelko::host::DataFolderLock lock(dataFolder);
+    if (lock.state() == drelko::host::DataFolderLock::State::kHeldByOther) {
+        std::fprintf(stderr, "drelko: another copy of the game is running on %s\n",
+                     dataFolder.string().c_str());
+        return 1;
+    }
+
     std::unique_ptr<drelko::host::GameWindow> window;
     app->signal_activate().connect([&] {
         if (window) {
@@ -96,10 +129,6 @@ int main(int argc, char* argv[]) {
         logStep(debug, startUs, "window shown");
     });
 
-    // The toolkit sees only the arguments that are not ours.
-    std::vector<char*> rest;
-    for (const std::string& arg : parsed.options.rest)
-        rest.push_back(const_cast<char*>(arg.c_str()));
     const int status = app->run(static_cast<int>(rest.size()), rest.data());
     window.reset();
     return status;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/modes.hpp"
+#include "host/store/store_folder.hpp"
 
 namespace drelko::host {
 
@@ -64,6 +65,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     }
     if (o.seed && !o.mode) parsed.error = "--seed needs --mode";
     return parsed;
+}
+
+std::filesystem::path dataFolderOf(const Options& options) {
+    if (options.dataDir) return *options.dataDir;
+    return storeFolder();
 }
 
 std::string usageText() {

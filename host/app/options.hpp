@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct ParsedOptions {
     std::string error;  // empty when the command line was fine
 };
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// The folder that holds the player's store: --data-dir, else DRELKO_DATA_DIR, else the user's
+// data folder + "/drelko".
+std::filesystem::path dataFolderOf(const Options& options);
 
 // What --help prints.
 std::string usageText();

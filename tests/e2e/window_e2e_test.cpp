@@ -6,7 +6,8 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,15 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/host/immutable_flag.hpp"
 #include "tests/support/temp_folder.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -53,24 +55,56 @@ Shell shell(const std::string& command) {
     return result;
 }
 
+// How to start the drelko process.
+struct Launch {
+    std::vector<std::string> args;                         // the program first
+    std::string logFile;                                   // its standard error
+    std::vector<std::pair<std::string, std::string>> env;  // set for it alone
+    rlim_t fileSizeLimit = 0;                              // ulimit -f in bytes, 0: none
+};
+
 // The drelko process, stopped when the object ends.
 class Program {
   public:
-    explicit Program(std::vector<std::string> args, const std::string& logFile) {
+    explicit Program(Launch launch) {
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : launch.args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = fork();
+        if (pid_ != 0) return;
+        for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+        if (launch.fileSizeLimit > 0) {
+            const rlimit limit{launch.fileSizeLimit, launch.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        const int log = open(launch.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (log >= 0) dup2(log, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
+    Program(std::vector<std::string> args, const std::string& logFile)
+        : Program(Launch{std::move(args), logFile, {}, 0}) {}
     ~Program() { stop(); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    bool running() const { return pid_ > 0 && ::kill(pid_, 0) == 0; }
+    bool running() {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+        pid_ = -1;
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
+    }
+    // The exit status once the program has ended by itself (-1 after a signal), waiting for
+    // it up to a minute.
+    std::optional<int> ended() {
+        for (auto waited = 0ms; waited < 60s && running(); waited += 100ms) {
+            std::this_thread::sleep_for(100ms);
+        }
+        if (running()) return std::nullopt;
+        return exitStatus_;
+    }
     void stop() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
@@ -81,6 +115,7 @@ class Program {
 
   private:
     pid_t pid_ = -1;
+    std::optional<int> exitStatus_;
 };
 
 // One captured window: premultiplied ARGB pixels.
@@ -145,7 +180,7 @@ class WindowE2E : public ::testing::Test {
         }
     }
 
-    std::optional<std::string> waitForWindow(const Program& program) {
+    std::optional<std::string> waitForWindow(Program& program) {
         for (auto waited = 0ms; waited < 60s; waited += 200ms) {
             if (!program.running()) return std::nullopt;
             const Shell found = shell("xdotool search --onlyvisible --name '^drelko$'");
@@ -190,6 +225,39 @@ class WindowE2E : public ::testing::Test {
 
     json cli(const std::string& args) {
         return json::parse(shell("'" + cli_ + "' " + args).out, nullptr, false);
+    }
+
+    // The value stored under `key` in the store in `folder`, or none.
+    std::optional<std::string> stored(const std::filesystem::path& folder, const std::string& key) {
+        const Shell got =
+            shell("DRELKO_DATA_DIR='" + folder.string() + "' '" + cli_ + "' store get " + key);
+        if (got.status != 0 || got.out.empty()) return std::nullopt;
+        return got.out.substr(0, got.out.size() - 1);
+    }
+
+    bool store(const std::filesystem::path& folder, const std::string& key,
+               const std::string& value) {
+        const auto input = folder.parent_path() / "value.in";
+        std::ofstream(input, std::ios::binary) << value;
+        return shell("DRELKO_DATA_DIR='" + folder.string() + "' '" + cli_ + "' store set " + key +
+                     " - < '" + input.string() + "'")
+                   .status == 0;
+    }
+
+    // Waits until the program's standard error holds `text`; false when the program ended or
+    // a minute went by first.
+    bool waitForLog(Program& program, const std::string& log, const std::string& text) {
+        for (auto waited = 0ms; waited < 60s; waited += 100ms) {
+            if (shell("cat '" + log + "'").out.find(text) != std::string::npos) return true;
+            if (!program.running()) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    static int windowCount() {
+        const Shell found = shell("xdotool search --onlyvisible --name '^drelko$'");
+        return static_cast<int>(std::count(found.out.begin(), found.out.end(), '\n'));
     }
 
     std::string bin_;
@@ -348,6 +416,213 @@ TEST_F(WindowE2E, DisplayScaleThreeDrawsAtTwo) {
         text = shell("cat '" + log + "'").out;
     }
     EXPECT_NE(text.find("at scale 2 (display scale 3)"), std::string::npos) << text;
+}
+
+// What a start-up fault case leaves behind once the window has drawn.
+enum class Afterwards {
+    kLastModeSaved,     // the profile was saved with the mode the game was started in
+    kStoreUnchanged,    // every write failed, the stored records are as they were
+    kSavedGameResumed,  // the saved game is on the table; nothing could be written
+};
+
+TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
+    using Prepare = void (*)(const std::filesystem::path& fonts);
+    struct Fault {
+        const char* name;
+        Prepare prepareFontCache;  // the cached faces' folder, before the start
+        rlim_t fileSizeLimit;
+        bool readOnlyData;  // the data folder and its store cannot be written, even by root
+        Afterwards afterwards;
+        const char* logLine;  // on standard error, or null
+    };
+    const Fault faults[] = {
+        {"a folder at a cached face's name",
+         [](const std::filesystem::path& fonts) {
+             std::filesystem::create_directories(fonts / "Fredoka_700Bold.ttf");
+         },
+         0, false, Afterwards::kLastModeSaved, nullptr},
+        {"a pipe at a cached face's name",
+         [](const std::filesystem::path& fonts) {
+             mkfifo((fonts / "Fredoka_600SemiBold.ttf").c_str(), 0600);
+         },
+         0, false, Afterwards::kLastModeSaved, nullptr},
+        {"a link to an endless device at a cached face's name",
+         [](const std::filesystem::path& fonts) {
+             std::filesystem::create_symlink("/dev/zero", fonts / "Fredoka_700Bold.ttf");
+         },
+         0, false, Afterwards::kLastModeSaved, nullptr},
+        // Too small for a face's copy or for the journal of the next save.
+        {"a file-size limit of 8 KiB", nullptr, 8 * 1024, false, Afterwards::kStoreUnchanged,
+         nullptr},
+        {"read-only data folder holding a saved game", nullptr, 0, true,
+         Afterwards::kSavedGameResumed, "cannot be written; progress is not saved"},
+    };
+    const json layout = cli("layout klondike1 1100 800");
+    ASSERT_TRUE(layout.is_object());
+    // The saved game: klondike1 deal 4 with the ten of clubs moved off the first column.
+    const Shell played = shell(
+        "printf '%s\\n' '{\"do\":\"move\",\"from\":6,\"count\":1,\"to\":8}' "
+        "'{\"do\":\"snapshot\"}' | '" +
+        cli_ + "' play klondike1 4 | tail -n 1");
+    const json snap = json::parse(played.out, nullptr, false);
+    ASSERT_TRUE(snap.is_object() && snap["moves"] == 1) << played.out;
+    const std::string savedRun =
+        json{{"key", "klondike1"}, {"usedUndo", false}, {"counted", true}, {"snap", snap}}.dump();
+    const std::string profile = R"({"v":1,"level":7,"lastMode":"klondike1"})";
+
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        drelko::testing::TempFolder tmp;
+        const auto data = tmp / "data";
+        const auto cache = tmp / "cache";
+        const auto fonts = cache / "drelko" / "fonts";
+        std::filesystem::create_directories(fonts);
+        std::filesystem::create_directories(data);
+        if (fault.prepareFontCache) fault.prepareFontCache(fonts);
+        ASSERT_TRUE(store(data, "drelko.save.v1", profile));
+        if (fault.afterwards == Afterwards::kSavedGameResumed) {
+            ASSERT_TRUE(store(data, "drelko.run.v1", savedRun));
+        }
+        std::optional<drelko::testing::ImmutableFlag> readOnlyStore;
+        std::optional<drelko::testing::ImmutableFlag> readOnlyFolder;
+        if (fault.readOnlyData) {
+            readOnlyStore.emplace(data / "store.db");
+            readOnlyFolder.emplace(data);
+            if (!readOnlyStore->ok() || !readOnlyFolder->ok()) {
+                GTEST_SKIP() << "the file system refuses the immutable flag";
+            }
+        }
+
+        std::vector<std::string> args{bin_, "--debug", "--data-dir", data.string()};
+        if (fault.afterwards != Afterwards::kSavedGameResumed) {
+            args.insert(args.end(), {"--mode", "freecell", "--seed", "1"});
+        }
+        const std::string log = (tmp / "stderr.log").string();
+        Program program(
+            Launch{args, log, {{"XDG_CACHE_HOME", cache.string()}}, fault.fileSizeLimit});
+        const auto window = waitForWindow(program);
+        ASSERT_TRUE(window) << "no window; the program said:\n" << shell("cat '" + log + "'").out;
+        EXPECT_TRUE(waitForLog(program, log, "first frame on screen"))
+            << shell("cat '" + log + "'").out;
+        const std::string still = waitForStill(*window, "started");
+        EXPECT_TRUE(program.running());
+        if (fault.logLine) {
+            EXPECT_NE(shell("cat '" + log + "'").out.find(fault.logLine), std::string::npos)
+                << shell("cat '" + log + "'").out;
+        }
+        if (fault.afterwards == Afterwards::kSavedGameResumed) {
+            // A new game would deal a card to the first column; the saved game has it empty.
+            const Capture shot(still);
+            ASSERT_TRUE(shot.ok());
+            const double x = layout["slots"][6]["x"].get<double>() + layout["cw"].get<double>() / 2;
+            const double y =
+                layout["slots"][6]["y"].get<double>() + 0.05 * layout["ch"].get<double>();
+            EXPECT_TRUE(isFelt(shot.at(x, y))) << "the first column is empty: " << shot.at(x, y);
+        }
+        program.stop();
+        readOnlyFolder.reset();
+        readOnlyStore.reset();
+
+        const auto savedProfile = stored(data, "drelko.save.v1");
+        ASSERT_TRUE(savedProfile);
+        switch (fault.afterwards) {
+            case Afterwards::kLastModeSaved: {
+                const json saved = json::parse(*savedProfile, nullptr, false);
+                EXPECT_EQ(saved.value("lastMode", ""), "freecell") << *savedProfile;
+                EXPECT_EQ(saved.value("level", 0), 7) << *savedProfile;
+                break;
+            }
+            case Afterwards::kStoreUnchanged:
+                EXPECT_EQ(*savedProfile, profile);
+                break;
+            case Afterwards::kSavedGameResumed:
+                EXPECT_EQ(*savedProfile, profile);
+                EXPECT_EQ(stored(data, "drelko.run.v1"), savedRun);
+                break;
+        }
+    }
+}
+
+// A second launch on the same data folder: with a session bus it hands over to the running copy
+// and leaves; without one the folder's lock turns it away. Either way the first copy keeps
+// running and its counts stay. On another folder the second copy runs beside the first.
+TEST_F(WindowE2E, SecondLaunchOnOneFolderLeavesTheFirstCopyAlone) {
+    struct Case {
+        const char* name;
+        bool sessionBus;
+        bool sameFolder;
+        std::optional<int> secondExit;  // none: the second copy runs too
+    };
+    const Case cases[] = {
+        {"same folder, with a session bus", true, true, 0},
+        {"same folder, without a session bus", false, true, 1},
+        {"another folder", true, false, std::nullopt},
+    };
+    const json layout = cli("layout klondike1 1100 800");
+    ASSERT_TRUE(layout.is_object());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drelko::testing::TempFolder tmp;
+        const auto data = tmp / "data";
+        const auto otherData = tmp / "other";
+        std::vector<std::pair<std::string, std::string>> env{
+            {"XDG_CACHE_HOME", (tmp / "cache").string()}};
+        if (!c.sessionBus) {
+            env.emplace_back("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (tmp / "no-bus").string());
+        }
+        const std::string firstLog = (tmp / "first.log").string();
+        Program first(
+            Launch{{bin_, "--mode", "klondike1", "--seed", "4", "--data-dir", data.string()},
+                   firstLog,
+                   env,
+                   0});
+        const auto window = waitForWindow(first);
+        ASSERT_TRUE(window) << shell("cat '" + firstLog + "'").out;
+        waitForStill(*window, "first");
+        // One draw from the stock: the game is counted as played, and the count saved.
+        const double stockX =
+            layout["slots"][0]["x"].get<double>() + layout["cw"].get<double>() / 2;
+        const double stockY =
+            layout["slots"][0]["y"].get<double>() + layout["ch"].get<double>() / 2;
+        xdo("mousemove --window " + *window + " " + std::to_string(int(stockX)) + " " +
+            std::to_string(int(stockY)) + " click 1");
+        waitForStill(*window, "drawn");
+        const auto played = [&] {
+            const json saved =
+                json::parse(stored(data, "drelko.save.v1").value_or(""), nullptr, false);
+            if (!saved.is_object() || !saved.contains("stats")) return -1;
+            return saved["stats"]["klondike1"].value("played", -1);
+        };
+        ASSERT_EQ(played(), 1);
+
+        const std::string secondLog = (tmp / "second.log").string();
+        Program second(Launch{{bin_, "--mode", "freecell", "--seed", "1", "--data-dir",
+                               (c.sameFolder ? data : otherData).string()},
+                              secondLog,
+                              env,
+                              0});
+        if (c.secondExit) {
+            EXPECT_EQ(second.ended(), c.secondExit) << shell("cat '" + secondLog + "'").out;
+            EXPECT_EQ(windowCount(), 1);
+            if (*c.secondExit != 0) {
+                const std::string said = shell("cat '" + secondLog + "'").out;
+                EXPECT_NE(said.find("another copy of the game is running on " + data.string()),
+                          std::string::npos)
+                    << said;
+            }
+        } else {
+            ASSERT_TRUE(waitForWindow(second));
+            for (int i = 0; i < 100 && windowCount() < 2; ++i) std::this_thread::sleep_for(100ms);
+            EXPECT_EQ(windowCount(), 2);
+            EXPECT_TRUE(second.running());
+        }
+        EXPECT_TRUE(first.running());
+        first.stop();
+        second.stop();
+        EXPECT_EQ(played(), 1);
+        const json saved = json::parse(stored(data, "drelko.save.v1").value_or(""), nullptr, false);
+        EXPECT_EQ(saved.value("lastMode", ""), "klondike1");
+    }
 }
 
 }  // namespace

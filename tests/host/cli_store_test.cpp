@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +31,11 @@ std::string slurp(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs drelko-cli with DRELKO_DATA_DIR set to `dataDir` and `input` on its standard input.
-CliRun cli(const fs::path& dataDir, std::vector<std::string> args, const std::string& input = "") {
+// Runs drelko-cli with DRELKO_DATA_DIR set to `dataDir` and `input` on its standard input,
+// under a file-size limit (ulimit -f) of `fileSizeLimit` bytes when it is above 0. The status is
+// -1 when the tool was ended by a signal.
+CliRun cli(const fs::path& dataDir, std::vector<std::string> args, const std::string& input = "",
+           rlim_t fileSizeLimit = 0) {
     const char* program = std::getenv("DRELKO_CLI");
     if (!program) return {};
     TempFolder io;
@@ -48,6 +52,10 @@ CliRun cli(const fs::path& dataDir, std::vector<std::string> args, const std::st
         const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         std::vector<char*> argv{const_cast<char*>(program)};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -136,6 +144,24 @@ TEST(CliStore, FailuresExitTwoWithOneLine) {
         EXPECT_TRUE(run.err.starts_with("drelko-cli: ")) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+TEST(CliStore, WriteBeyondAFileSizeLimitFailsLikeAFullDisk) {
+    ASSERT_NE(std::getenv("DRELKO_CLI"), nullptr);
+    TempFolder tmp;
+    const auto data = tmp / "data";
+    ASSERT_EQ(cli(data, {"store", "set", "drelko.save.v1", R"({"v":1,"level":4})"}).status, 0);
+    // The limit lets the store open and read, but not take a record of a megabyte: the write
+    // must fail as on a full disk, not end the tool with SIGXFSZ.
+    const auto run =
+        cli(data, {"store", "set", "drelko.save.v1", "-"}, std::string(1 << 20, 'x'), 64 * 1024);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("drelko-cli: ")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(cli(data, {"store", "get", "drelko.save.v1"}, "", 64 * 1024).out,
+              "{\"v\":1,\"level\":4}\n");
+    EXPECT_EQ(SqliteStore(data).get("drelko.save.v1"), R"({"v":1,"level":4})");
 }
 
 }  // namespace

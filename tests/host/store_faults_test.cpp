@@ -6,18 +6,22 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/store/sqlite_store.hpp"
 #include "tests/host/child_process.hpp"
+#include "tests/host/immutable_flag.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace drelko::host {
 namespace {
 
 using drelko::testing::dropRoot;
+using drelko::testing::ImmutableFlag;
 using drelko::testing::kCannotDropRoot;
 using drelko::testing::runInChild;
 using drelko::testing::TempFolder;
@@ -119,6 +123,178 @@ TEST(StoreFaults, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
     }
 }
 
+// One query's rows as text, on a read-only connection of its own.
+std::vector<std::vector<std::string>> query(const fs::path& file, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_exec(
+        db.get(), sql.c_str(),
+        [](void* out, int n, char** values, char**) {
+            auto& row = static_cast<std::vector<std::vector<std::string>>*>(out)->emplace_back();
+            for (int i = 0; i < n; ++i) row.emplace_back(values[i] ? values[i] : "");
+            return 0;
+        },
+        &rows, nullptr);
+    return rows;
+}
+
+// Where a store's records sit in its file, from SQLite's own page statistics: the table's leaf
+// pages in key order, the pages of the key index, and for each record the leaf holding its row
+// and the overflow pages holding the rest of a long value.
+struct Layout {
+    std::int64_t pageSize = 0;
+    std::vector<std::int64_t> leaves;
+    std::set<std::int64_t> indexPages;
+    std::map<std::string, std::set<std::int64_t>> recordPages;
+};
+
+Layout layoutOf(const fs::path& file) {
+    Layout layout;
+    layout.pageSize = std::stoll(query(file, "PRAGMA page_size").at(0).at(0));
+    for (const auto& row : query(file,
+                                 "SELECT pageno FROM dbstat WHERE name = "
+                                 "(SELECT name FROM sqlite_master WHERE type = 'index' "
+                                 "AND tbl_name = 'kv')")) {
+        layout.indexPages.insert(std::stoll(row[0]));
+    }
+    // Rows go into the leaves in rowid order, each leaf taking as many as it has cells; a
+    // leaf's path ends in "/", an overflow page's path is its leaf's path, the cell's number in
+    // three hex digits and "+".
+    const auto keys = query(file, "SELECT key FROM kv NOT INDEXED ORDER BY rowid");
+    const auto pages = query(file,
+                             "SELECT path, pageno, pagetype, ncell FROM dbstat WHERE name = 'kv' "
+                             "ORDER BY path");
+    std::size_t next = 0;
+    for (const auto& leaf : pages) {
+        if (leaf[2] != "leaf") continue;
+        layout.leaves.push_back(std::stoll(leaf[1]));
+        for (int cell = 0; cell < std::stoi(leaf[3]); ++cell) {
+            const std::string& key = keys.at(next++).at(0);
+            auto& held = layout.recordPages[key];
+            held.insert(std::stoll(leaf[1]));
+            char prefix[8];
+            std::snprintf(prefix, sizeof prefix, "%03x+", cell);
+            for (const auto& overflow : pages) {
+                if (overflow[2] == "overflow" && overflow[0].starts_with(leaf[0] + prefix)) {
+                    held.insert(std::stoll(overflow[1]));
+                }
+            }
+        }
+    }
+    return layout;
+}
+
+// The profile, forty records of about 3 KB (one to a table page) and a run record long enough
+// to spill onto overflow pages, written in that order.
+std::vector<std::pair<std::string, std::string>> manyRecords() {
+    std::vector<std::pair<std::string, std::string>> records{
+        {"drelko.save.v1", R"({"v":1,"level":7})"}};
+    for (int i = 0; i < 40; ++i) {
+        const std::string key = (i < 10 ? "k0" : "k") + std::to_string(i);
+        records.emplace_back(key, key + std::string(3000, static_cast<char>('a' + i % 26)));
+    }
+    records.emplace_back("drelko.run.v1", std::string(20000, 'r'));
+    return records;
+}
+
+TEST(StoreFaults, DamagedStoreKeepsEveryRecordThatCanStillBeRead) {
+    struct Damage {
+        const char* name;
+        std::set<std::int64_t> (*pages)(const Layout&);
+        bool cut;  // the file ends before the first of the pages, rather than them overwritten
+        std::size_t lost;
+    };
+    const Damage damages[] = {
+        {"every page of the key index overwritten", [](const Layout& l) { return l.indexPages; },
+         false, 0},
+        {"a table page in the middle overwritten",
+         [](const Layout& l) { return std::set{l.leaves.at(20)}; }, false, 1},
+        {"two table pages apart overwritten",
+         [](const Layout& l) {
+             return std::set{l.leaves.at(10), l.leaves.at(30)};
+         },
+         false, 2},
+        {"an overflow page of the long record overwritten",
+         [](const Layout& l) {
+             for (const std::int64_t page : l.recordPages.at("drelko.run.v1")) {
+                 if (std::find(l.leaves.begin(), l.leaves.end(), page) == l.leaves.end()) {
+                     return std::set{page};
+                 }
+             }
+             return std::set<std::int64_t>{};
+         },
+         false, 1},
+        {"the file cut short in the middle of the table",
+         [](const Layout& l) {
+             std::set<std::int64_t> gone;
+             for (const auto& [key, pages] : l.recordPages) gone.insert(pages.begin(), pages.end());
+             std::erase_if(gone, [&](std::int64_t page) { return page < l.leaves.at(20); });
+             return gone;
+         },
+         true, 21},
+    };
+    const auto records = manyRecords();
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder tmp;
+        {
+            SqliteStore store(tmp.path());
+            for (const auto& [key, value] : records) ASSERT_TRUE(store.set(key, value));
+        }
+        const auto file = tmp / "store.db";
+        const Layout layout = layoutOf(file);
+        ASSERT_EQ(layout.recordPages.size(), records.size());
+        const auto pages = damage.pages(layout);
+        ASSERT_FALSE(pages.empty());
+        if (damage.cut) {
+            fs::resize_file(file,
+                            static_cast<std::uintmax_t>((*pages.begin() - 1) * layout.pageSize));
+        } else {
+            for (const std::int64_t page : pages) {
+                writeBytes(file, std::string(static_cast<std::size_t>(layout.pageSize), '\xab'),
+                           (page - 1) * layout.pageSize);
+            }
+        }
+        std::set<std::string> lost;
+        for (const auto& [key, held] : layout.recordPages) {
+            if (std::any_of(held.begin(), held.end(), [&](auto p) { return pages.contains(p); })) {
+                lost.insert(key);
+            }
+        }
+        ASSERT_EQ(lost.size(), damage.lost);
+        const std::string damagedBytes = readBytes(file);
+
+        LoggedStore logged(tmp.path());
+        auto& store = logged.store;
+        std::vector<std::string> kept;
+        for (const auto& [key, value] : records) {
+            SCOPED_TRACE(key);
+            if (lost.contains(key)) {
+                EXPECT_EQ(store.get(key), std::nullopt);
+            } else {
+                EXPECT_EQ(store.get(key), value);
+                kept.push_back(key);
+            }
+            EXPECT_TRUE(store.lastError().empty()) << store.lastError();
+        }
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(store.keys(), kept);
+        const auto aside = movedAside(tmp.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), damagedBytes);  // kept for a repair by hand
+        ASSERT_EQ(logged.lines.size(), 1u);
+        const std::string count = std::to_string(kept.size());
+        EXPECT_NE(logged.lines[0].find("with " + count + " of the " + count + " records"),
+                  std::string::npos)
+            << logged.lines[0];
+        EXPECT_EQ(integrity(file), "ok");
+        EXPECT_TRUE(store.set("drelko.save.v1", "after"));
+        EXPECT_EQ(SqliteStore(tmp.path()).get("drelko.save.v1"), "after");
+    }
+}
+
 TEST(StoreFaults, SecondCopyDoesNotMoveAsideTheFreshStoreOfTheFirst) {
     TempFolder tmp;
     fillStore(tmp.path());
@@ -193,6 +369,7 @@ enum Report : int {
     kReadNone = 2,      // the read fell back to none
     kWriteDropped = 4,  // the write reported failure
     kNoError = 8,       // a failed write left lastError empty
+    kWritable = 16,     // the store said it takes writes
 };
 
 int probeReadOnly(const fs::path& folder) {
@@ -201,6 +378,7 @@ int probeReadOnly(const fs::path& folder) {
     const auto old = store.get("drelko.save.v1");
     if (old == R"({"v":1,"level":7})") report |= kReadOld;
     if (!old) report |= kReadNone;
+    if (store.writable()) report |= kWritable;
     if (!store.set("drelko.save.v1", "overwritten") && !store.set("new", "value")) {
         report |= kWriteDropped;
         if (store.lastError().empty()) report |= kNoError;
@@ -219,13 +397,12 @@ TEST(StoreFaults, ReadOnlyFolderOrFileNeverLosesWhatIsStored) {
     const fs::perms rx =
         ro | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     const fs::perms rw = ro | fs::perms::owner_write;
+    // The progress is shown though it cannot be saved.
     const Case cases[] = {
-        // SQLite cannot set up the journal index of a file it may not write, so reads fall back
-        // too; what matters is that the stored record survives.
         {"read-only file in a writable folder", rx | fs::perms::owner_write, ro,
-         kReadNone | kWriteDropped},
-        {"read-only folder", rx, rw, kReadNone | kWriteDropped},
-        {"read-only folder and file", rx, ro, kReadNone | kWriteDropped},
+         kReadOld | kWriteDropped},
+        {"read-only folder", rx, rw, kReadOld | kWriteDropped},
+        {"read-only folder and file", rx, ro, kReadOld | kWriteDropped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,6 +432,90 @@ TEST(StoreFaults, ReadOnlyFolderOrFileNeverLosesWhatIsStored) {
         EXPECT_EQ(store.get("new"), std::nullopt);
         EXPECT_TRUE(store.set("new", "value"));  // writable again: saves work
     }
+}
+
+TEST(StoreFaults, ReadOnlyMediaShowWhatIsStoredAndRefuseWrites) {
+    // Root is not stopped by permissions; the immutable flag stops root too, as read-only media
+    // do: no file can be changed and no name created, so neither SQLite's journal nor its index
+    // of the journal can be made beside the database.
+    struct Case {
+        const char* name;
+        bool folder;
+        bool file;
+        bool unsavedJournal;  // the last save is still in the journal (the writer was killed)
+        const char* folderName = "drelko";
+    };
+    const Case cases[] = {
+        {"read-only folder and file", true, true, false},
+        {"read-only folder", true, false, false},
+        {"read-only file in a writable folder", false, true, false},
+        {"read-only folder holding the journal of a killed writer", true, true, true},
+        // The store is then opened through a file: address, where these have meanings.
+        {"read-only folder named with ? # % and a space", true, true, false, "a ?b#c%20d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder root;
+        const auto folder = root / c.folderName;
+        fillStore(folder);
+        std::string expected = R"({"v":1,"level":7})";
+        if (c.unsavedJournal) {
+            expected = R"({"v":1,"level":9})";
+            const int status = runInChild([&] {
+                SqliteStore store(folder);
+                // Dies without closing, so the save stays in the journal.
+                _exit(store.set("drelko.save.v1", expected) ? 0 : 1);
+                return 1;
+            });
+            ASSERT_EQ(status, 0);
+            ASSERT_TRUE(fs::exists(folder / "store.db-wal"));
+        }
+        const auto before = readBytes(folder / "store.db");
+        std::optional<ImmutableFlag> fileFlag;
+        std::optional<ImmutableFlag> folderFlag;
+        if (c.file) {
+            fileFlag.emplace(folder / "store.db");
+            if (!fileFlag->ok()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        }
+        if (c.folder) {
+            folderFlag.emplace(folder);
+            if (!folderFlag->ok()) GTEST_SKIP() << "the file system refuses the immutable flag";
+        }
+
+        LoggedStore logged(folder);
+        auto& store = logged.store;
+        EXPECT_EQ(store.get("drelko.save.v1"), expected) << store.lastError();
+        EXPECT_EQ(store.get("drelko.run.v1"), std::string(9000, 'r'));
+        EXPECT_EQ(store.keys(), (std::vector<std::string>{"drelko.run.v1", "drelko.save.v1"}));
+        EXPECT_FALSE(store.writable());
+        EXPECT_FALSE(store.set("drelko.save.v1", "overwritten"));
+        EXPECT_FALSE(store.lastError().empty());
+        EXPECT_FALSE(store.remove("drelko.run.v1"));
+        EXPECT_EQ(store.get("drelko.save.v1"), expected);  // still readable after failed writes
+        EXPECT_TRUE(movedAside(folder).empty());
+        EXPECT_EQ(readBytes(folder / "store.db"), before);
+
+        folderFlag.reset();
+        fileFlag.reset();
+        SqliteStore writable(folder);
+        EXPECT_EQ(writable.get("drelko.save.v1"), expected);
+        EXPECT_TRUE(writable.writable());
+        EXPECT_TRUE(writable.set("drelko.save.v1", "saved again"));
+        EXPECT_EQ(integrity(folder / "store.db"), "ok");
+    }
+}
+
+TEST(StoreFaults, WritableIsFalseUntilTheStoreOpensAndForAFolderThatCannotBe) {
+    TempFolder tmp;
+    SqliteStore store(tmp / "drelko");
+    EXPECT_FALSE(store.writable());
+    EXPECT_EQ(store.get("drelko.save.v1"), std::nullopt);
+    EXPECT_TRUE(store.writable());
+
+    writeBytes(tmp / "blocker", "a file where the folder should be");
+    SqliteStore blocked(tmp / "blocker" / "drelko", {.log = [](std::string_view) {}});
+    EXPECT_EQ(blocked.get("drelko.save.v1"), std::nullopt);
+    EXPECT_FALSE(blocked.writable());
 }
 
 TEST(StoreFaults, RecordThatCouldNotBeReadIsNotOverwrittenWithDefaults) {
