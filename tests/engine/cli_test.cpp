@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/game.hpp"
@@ -101,6 +104,52 @@ TEST(Cli, SolverCommands) {
                              "daily 2026-1-15", "daily tomorrow"}) {
         EXPECT_EQ(runCli(args).status, 2) << args;
     }
+}
+
+// One row per argument list: the exit status, standard output and standard error expected.
+struct CliCase {
+    std::string args;
+    int status;
+    std::string out;  // the one line of standard output, or empty for none
+    std::string err;  // standard error as written
+};
+
+void expectCases(const std::vector<CliCase>& cases, const std::string& input = "") {
+    for (const auto& c : cases) {
+        const auto r = runCli(c.args, input);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.lines,
+                  c.out.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.out})
+            << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}
+
+TEST(Cli, DailyTakesOnlyDaysOfTheCalendar) {
+    const std::string usage = "drelko-cli: usage: daily YYYY-MM-DD\n";
+    expectCases({
+        // Seeds as the tool printed them before dates were checked: the daily deal stays put.
+        {"daily 2026-12-15", 0, R"({"date":"2026-12-15","seed":3167439727})", ""},
+        {"daily 2026-02-28", 0, R"({"date":"2026-02-28","seed":1833945695})", ""},
+        {"daily 2024-02-29", 0, R"({"date":"2024-02-29","seed":937951014})", ""},
+        {"daily 2027-01-03", 0, R"({"date":"2027-01-03","seed":2313217856})", ""},
+        {"daily 0000-01-01", 0, R"({"date":"0000-01-01","seed":554485023})", ""},
+        {"daily 9999-12-31", 0, R"({"date":"9999-12-31","seed":738466883})", ""},
+        {"daily 2026-02-30", 2, "", usage},
+        {"daily 2027-02-29", 2, "", usage},
+        {"daily 1900-02-29", 2, "", usage},
+        {"daily 2026-04-31", 2, "", usage},
+        {"daily 2026-12-32", 2, "", usage},
+        {"daily 0000-00-00", 2, "", usage},
+        {"daily 2026-13-01", 2, "", usage},
+        {"daily 2026-00-10", 2, "", usage},
+        {"daily 2026-01-00", 2, "", usage},
+        {"daily 2026-1-15", 2, "", usage},
+        {"daily 2026-01-15x", 2, "", usage},
+        {"daily +026-01-15", 2, "", usage},
+        {"daily", 2, "", usage},
+        {"daily 2026-01-15 2026-01-16", 2, "", usage},
+    });
 }
 
 TEST(Cli, PlayAdviceActions) {
