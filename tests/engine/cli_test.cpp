@@ -273,5 +273,23 @@ TEST(Cli, PlayTickKeepsTheClockFinite) {
                   });
 }
 
+TEST(Cli, PlaySkipsOverlongLinesWithoutHoldingThem) {
+    // An action is a few dozen bytes; a line past 64 KiB (a stream of zeros, say) is answered
+    // with an error and skipped, and the next line is read as usual.
+    constexpr std::size_t kLimit = 64 * 1024;
+    const auto paddedTo = [](std::string action, std::size_t size) {
+        action.insert(action.size() - 1, size - action.size(), ' ');
+        return action;
+    };
+    const std::string tooLong = R"({"error":"an action line is longer than 65536 bytes"})";
+    expectAnswers("play klondike1 4",
+                  {
+                      {paddedTo(R"({"do":"canFinish"})", kLimit), R"({"canFinish":false})"},
+                      {paddedTo(R"({"do":"canFinish"})", kLimit + 1), tooLong},
+                      {std::string(3 * kLimit, '\0'), tooLong},
+                      {R"({"do":"best","pile":8,"at":2})", R"({"target":7})"},
+                  });
+}
+
 }  // namespace
 }  // namespace drelko::engine
