@@ -22,6 +22,10 @@ constexpr std::string_view kUsage = "usage: layout MODE_KEY W H [--dpr X] [--lef
 
 // Window sizes beyond this are no window at all; they would only overflow the arithmetic.
 constexpr double kMaxSize = 100000;
+// The window never gets smaller than this, and the layout is only made for what it can be:
+// below it the card sizes come out negative.
+constexpr int kMinWidth = 360;
+constexpr int kMinHeight = 520;
 
 // A finite number in (0, max], written as a plain decimal.
 std::optional<double> parsePositive(std::string_view text, double max) {
@@ -49,6 +53,10 @@ int runLayout(std::span<const std::string_view> args, CommandIo io) {
     const auto width = parsePositive(args[1], kMaxSize);
     const auto height = parsePositive(args[2], kMaxSize);
     if (!width || !height) return fail(io, "W and H must be numbers above 0 and at most 100000");
+    if (*width < kMinWidth || *height < kMinHeight) {
+        return fail(io, "size must be at least " + std::to_string(kMinWidth) + " x " +
+                            std::to_string(kMinHeight));
+    }
 
     double dpr = 1;
     bool leftHand = false;

@@ -1,5 +1,6 @@
 #include <istream>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "engine/json_text.hpp"
@@ -35,6 +36,34 @@ nlohmann::ordered_json answer(engine::Game& game, const engine::SolverHook& solv
     return errorLine("unknown action '" + name->get<std::string>() + "'");
 }
 
+// An action is a few dozen bytes; longer lines are answered, not held, so that an endless
+// stream without newlines (/dev/zero) cannot fill the memory.
+constexpr std::size_t kMaxActionBytes = 64 * 1024;
+
+enum class LineRead { Line, TooLong, End };
+
+// Reads up to the next newline into `line`. Past `limit` bytes the rest of the line is read and
+// dropped.
+LineRead readLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    bool tooLong = false;
+    bool any = false;
+    using Traits = std::streambuf::traits_type;
+    for (Traits::int_type c = source->sbumpc(); !Traits::eq_int_type(c, Traits::eof());
+         c = source->sbumpc()) {
+        any = true;
+        if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+        if (line.size() < limit) {
+            line.push_back(Traits::to_char_type(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (tooLong) return LineRead::TooLong;
+    return any ? LineRead::Line : LineRead::End;
+}
+
 }  // namespace
 
 int runPlay(std::span<const std::string_view> args, CommandIo io) {
@@ -47,11 +76,16 @@ int runPlay(std::span<const std::string_view> args, CommandIo io) {
         withSolver ? engine::SolverHook([](const engine::Game& g) { return engine::solverStep(g); })
                    : engine::SolverHook();
     std::string line;
-    while (std::getline(io.in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    for (LineRead read; (read = readLine(io.in, line, kMaxActionBytes)) != LineRead::End;) {
+        if (read == LineRead::Line && line.find_first_not_of(" \t\r") == std::string::npos) {
+            continue;
+        }
+        const auto reply = read == LineRead::TooLong
+                               ? errorLine("an action line is longer than " +
+                                           std::to_string(kMaxActionBytes) + " bytes")
+                               : answer(*game, solver, line);
         // Replace invalid UTF-8 rather than throw while writing the answer.
-        io.out << answer(*game, solver, line)
-                      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+        io.out << reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
                << '\n'
                << std::flush;
     }

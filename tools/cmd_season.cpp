@@ -3,6 +3,7 @@
 #include "hub/built_in_calendar.hpp"
 #include "hub/calendar.hpp"
 #include "tools/commands.hpp"
+#include "tools/date_arg.hpp"
 #include "tools/hub_args.hpp"
 
 namespace drelko::tools {

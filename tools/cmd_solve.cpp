@@ -6,6 +6,7 @@
 
 #include "engine/solver.hpp"
 #include "tools/commands.hpp"
+#include "tools/date_arg.hpp"
 
 namespace drelko::tools {
 
@@ -79,14 +80,9 @@ int runWinnable(std::span<const std::string_view> args, CommandIo io) {
 }
 
 int runDaily(std::span<const std::string_view> args, CommandIo io) {
-    const auto isDate = [](std::string_view d) {
-        if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
-        for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-            if (d[i] < '0' || d[i] > '9') return false;
-        }
-        return true;
-    };
-    if (args.size() != 1 || !isDate(args[0])) return fail(io, "usage: daily YYYY-MM-DD");
+    // The seed hashes the date's text, so only real days may reach it: "2026-02-30" would
+    // otherwise be a daily deal that no calendar ever shows.
+    if (args.size() != 1 || !noonOf(args[0])) return fail(io, "usage: daily YYYY-MM-DD");
     ordered_json out;
     out["date"] = args[0];
     out["seed"] = seedJson(engine::dailySeed(args[0]));

@@ -1,4 +1,5 @@
-#include <iterator>
+#include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,21 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: store get KEY | set KEY VALUE | set KEY - | rm KEY | keys";
+
+// The most `set KEY -` takes from standard input. The game's largest record, a saved run with
+// its undo history, is some hundred KiB; without a bound, /dev/zero would be read until memory
+// ran out.
+constexpr std::size_t kMaxValueBytes = 16u << 20;
+
+// Standard input up to `limit` bytes, or none when there is more.
+std::optional<std::string> readAtMost(std::istream& in, std::size_t limit) {
+    std::string text(limit + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got > limit) return std::nullopt;
+    text.resize(got);
+    return text;
+}
 
 }  // namespace
 
@@ -50,7 +66,12 @@ int runStore(std::span<const std::string_view> args, CommandIo io) {
         // than one command-line argument may be.
         std::string value(args[2]);
         if (args[2] == "-") {
-            value.assign(std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>());
+            auto input = readAtMost(io.in, kMaxValueBytes);
+            if (!input) {
+                return fail(io, "standard input is larger than " +
+                                    std::to_string(kMaxValueBytes >> 20) + " MiB");
+            }
+            value = std::move(*input);
             if (value.ends_with('\n')) value.pop_back();
         }
         return finish(store.set(args[1], value) ? kExitOk : kExitUsage);

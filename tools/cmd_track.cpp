@@ -4,6 +4,7 @@
 #include "hub/calendar.hpp"
 #include "hub/track.hpp"
 #include "tools/commands.hpp"
+#include "tools/date_arg.hpp"
 #include "tools/hub_args.hpp"
 
 namespace drelko::tools {

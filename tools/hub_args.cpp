@@ -1,29 +1,69 @@
 #include "tools/hub_args.hpp"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
-#include "hub/calendar.hpp"
 #include "hub/json_text.hpp"
-#include "platform/civil_date.hpp"
 
 namespace drelko::tools {
 
-platform::LocalDateTime UtcClock::toLocal(std::int64_t epochMs) {
-    return platform::dateTimeAt(epochMs);
+namespace {
+
+// Closes the descriptor it holds when it goes out of scope.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+// The text of a calendar file, or prints why not and returns none. Only regular files are read
+// (a directory, a device or a pipe is no calendar, and /dev/zero never ends), and no more than
+// one byte past what the JSON reader takes, so an oversized file is named as such.
+std::optional<std::string> readCalendarText(const std::string& path, CommandIo io) {
+    const auto cannotRead = [&] {
+        fail(io, "cannot read '" + path + "'");
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a pipe with no writer returns at once to be refused.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) return cannotRead();
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return cannotRead();
+
+    std::string text(hub::kMaxJsonBytes + 1, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t n = ::read(file.get(), text.data() + filled, text.size() - filled);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // /proc/self/mem is a regular file whose reads fail.
+            return cannotRead();
+        }
+        filled += static_cast<std::size_t>(n);
+    }
+    if (filled > hub::kMaxJsonBytes) {
+        fail(io,
+             "'" + path + "' is larger than " + std::to_string(hub::kMaxJsonBytes >> 20) + " MiB");
+        return std::nullopt;
+    }
+    text.resize(filled);
+    return text;
 }
 
-std::optional<std::int64_t> noonOf(std::string_view date) {
-    const auto day = hub::readDate(date);
-    if (!day) return std::nullopt;
-    const std::int64_t noon = *day * hub::kDayMs + hub::kDayMs / 2;
-    // Only days that exist: "2027-02-29" would run on into March.
-    UtcClock clock(noon);
-    if (hub::dayKey(clock, noon) != date) return std::nullopt;
-    return noon;
-}
+}  // namespace
 
 std::vector<hub::HubSlot> gameSlots() {
     return {{"table", "Tables", "table"}, {"back", "Card backs", "card back"}};
@@ -45,14 +85,9 @@ std::optional<HubArgs> readHubArgs(std::span<const std::string_view> args, Comma
             return std::nullopt;
         }
         const std::string path(args[++i]);
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            fail(io, "cannot read '" + path + "'");
-            return std::nullopt;
-        }
-        const std::string text((std::istreambuf_iterator<char>(file)),
-                               std::istreambuf_iterator<char>());
-        const auto document = hub::readJson(text);
+        const auto text = readCalendarText(path, io);
+        if (!text) return std::nullopt;
+        const auto document = hub::readJson(*text);
         if (!document) {
             fail(io, "'" + path + "' is not JSON");
             return std::nullopt;
@@ -64,12 +99,6 @@ std::optional<HubArgs> readHubArgs(std::span<const std::string_view> args, Comma
         }
     }
     return out;
-}
-
-std::optional<std::int64_t> readDateArg(std::string_view date, CommandIo io) {
-    const auto noon = noonOf(date);
-    if (!noon) fail(io, "date must be YYYY-MM-DD, not '" + std::string(date) + "'");
-    return noon;
 }
 
 }  // namespace drelko::tools

@@ -1,7 +1,9 @@
 #include "tools/play_actions.hpp"
 
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/advice.hpp"
 #include "engine/history.hpp"
@@ -13,6 +15,11 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The most a game clock may show. The final score takes up to 5 points a second off 3000 in
+// int arithmetic, which would overflow some 400 million seconds in; a year is far past any game
+// and far below that.
+constexpr double kMaxClockSeconds = 365.0 * 24 * 60 * 60;
+
 ordered_json eventJson(const engine::Event& e) {
     ordered_json j;
     j["t"] = engine::eventName(e.t);
@@ -21,12 +28,24 @@ ordered_json eventJson(const engine::Event& e) {
     return j;
 }
 
+// The index an integer gives into something of `size` entries, or none.
+std::optional<int> indexWithin(std::int64_t value, std::size_t size) {
+    if (value < 0 || static_cast<std::uint64_t>(value) >= size) return std::nullopt;
+    return static_cast<int>(value);
+}
+
 ActionResult doMove(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
-    const auto from = intField(a, "from");
-    const auto count = intField(a, "count");
-    const auto to = intField(a, "to");
+    const auto from = integerField(a, "from");
+    const auto count = integerField(a, "count");
+    const auto to = integerField(a, "to");
     if (!from || !count || !to) return std::string("move needs integer from, count and to");
-    const bool ok = g.move({*from, *count, *to});
+    // The engine takes ints; numbers that name no pile or no run are a move it would refuse.
+    const auto source = indexWithin(*from, g.piles.size());
+    const auto target = indexWithin(*to, g.piles.size());
+    if (!source || !target || *count < 1) return stateLine(g, false);
+    const std::size_t sourceSize = g.piles[static_cast<std::size_t>(*source)].cards.size();
+    if (static_cast<std::uint64_t>(*count) > sourceSize) return stateLine(g, false);
+    const bool ok = g.move({*source, static_cast<int>(*count), *target});
     return stateLine(g, ok);
 }
 
@@ -41,7 +60,14 @@ ActionResult doUndo(engine::Game& g, const ordered_json&, const engine::SolverHo
 ActionResult doTick(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
     const auto it = a.find("dt");
     if (it == a.end() || !it->is_number()) return std::string("tick needs a number dt");
-    g.tick(it->get<double>());
+    const double dt = it->get<double>();
+    // Steps of zero or less leave the clock alone (the engine's rule); forward ones must keep it
+    // within a year.
+    if (dt > 0 && !(g.time + dt <= kMaxClockSeconds)) {
+        return "tick would run the clock past " +
+               std::to_string(static_cast<std::int64_t>(kMaxClockSeconds)) + " seconds";
+    }
+    g.tick(dt);
     return stateLine(g, true);
 }
 
@@ -81,10 +107,15 @@ ActionResult doHint(engine::Game& g, const ordered_json&, const engine::SolverHo
 }
 
 ActionResult doBest(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
-    const auto pile = intField(a, "pile");
-    const auto at = intField(a, "at");
+    const auto pile = integerField(a, "pile");
+    const auto at = integerField(a, "at");
     if (!pile || !at) return std::string("best needs integer pile and at");
-    return ordered_json{{"target", engine::bestTarget(g, *pile, *at)}};
+    // The engine takes ints and counts from `at`; a number that names no card has no target.
+    const auto source = indexWithin(*pile, g.piles.size());
+    if (!source) return ordered_json{{"target", -1}};
+    const auto card = indexWithin(*at, g.piles[static_cast<std::size_t>(*source)].cards.size());
+    if (!card) return ordered_json{{"target", -1}};
+    return ordered_json{{"target", engine::bestTarget(g, *source, *card)}};
 }
 
 ActionResult doAuto(engine::Game& g, const ordered_json& a, const engine::SolverHook&) {
@@ -100,13 +131,18 @@ ActionResult doCanFinish(engine::Game& g, const ordered_json&, const engine::Sol
 
 }  // namespace
 
-std::optional<int> intField(const ordered_json& action, const char* name) {
+std::optional<std::int64_t> integerField(const ordered_json& action, const char* name) {
     const auto it = action.find(name);
     if (it == action.end()) return std::nullopt;
-    const auto v =
-        engine::readInteger(*it, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    if (!v) return std::nullopt;
-    return static_cast<int>(*v);
+    // Unsigned values past the signed range name no pile or card any more than the largest
+    // signed one does.
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<std::uint64_t>();
+        constexpr auto kLargest = std::numeric_limits<std::int64_t>::max();
+        return v > static_cast<std::uint64_t>(kLargest) ? kLargest : static_cast<std::int64_t>(v);
+    }
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    return std::nullopt;
 }
 
 ordered_json stateLine(engine::Game& g, bool ok) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +30,8 @@ std::span<const PlayAction> playActions();
 // The state line printed after an action that may change the game; empties the event queue.
 nlohmann::ordered_json stateLine(engine::Game& game, bool ok);
 
-// Reads an integer field that fits in int, or none.
-std::optional<int> intField(const nlohmann::ordered_json& action, const char* name);
+// Reads an integer field of any size, or none for anything else (a fraction, text, a float
+// such as 2.0). Integers past the 64-bit signed range come back as its largest value.
+std::optional<std::int64_t> integerField(const nlohmann::ordered_json& action, const char* name);
 
 }  // namespace drelko::tools

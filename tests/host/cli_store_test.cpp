@@ -114,6 +114,33 @@ TEST(CliStore, SetTakesALargeValueFromStandardInput) {
     EXPECT_EQ(got.out, value + "\n");
 }
 
+TEST(CliStore, SetFromStandardInputTakesAtMost16MiB) {
+    ASSERT_NE(std::getenv("DRELKO_CLI"), nullptr);
+    TempFolder tmp;
+    const auto data = tmp / "data";
+    constexpr std::size_t kLimit = 16u << 20;
+    ASSERT_TRUE(SqliteStore(data).set("drelko.run.v1", "before"));
+    const struct {
+        std::size_t size;  // bytes on standard input, the closing newline among them
+        int status;
+        std::string err;
+        std::size_t stored;  // the length of the value afterwards
+    } cases[] = {
+        {kLimit + 1, 2, "drelko-cli: standard input is larger than 16 MiB\n", 6},
+        {kLimit, 0, "", kLimit - 1},
+    };
+    for (const auto& c : cases) {
+        std::string input(c.size - 1, 'x');
+        input += '\n';
+        const auto run = cli(data, {"store", "set", "drelko.run.v1", "-"}, input);
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(SqliteStore(data).get("drelko.run.v1").value_or("").size(), c.stored);
+    }
+}
+
 TEST(CliStore, FailuresExitTwoWithOneLine) {
     ASSERT_NE(std::getenv("DRELKO_CLI"), nullptr);
     TempFolder tmp;

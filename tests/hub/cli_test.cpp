@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -131,6 +132,53 @@ TEST_F(HubCli, CalendarFile) {
     EXPECT_EQ(cli("track 2027-03-02 --calendar " + good).status, 0);
     EXPECT_EQ(cli("season 2027-03-02 --calendar " + upper).status, 2);
     EXPECT_EQ(cli("catalogue --calendar " + notJson).status, 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(HubCli, CalendarFileIsReadOnlyWhenItIsASmallRegularFile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("drelko-hub-read-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string calendar =
+        R"({"v":1,"updated":"2020-01-01","seasons":[{"id":"fest","name":"Fest","kind":"event",)"
+        R"("from":"03-01","to":"03-04","palette":{"base":"#112233"}}]})";
+    // The same calendar padded with blanks to a given size: still valid JSON.
+    const auto padded = [&](const std::string& name, std::size_t size) {
+        std::string text = calendar;
+        text.insert(text.size() - 1, size - calendar.size(), ' ');
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string atLimit = padded("at-limit.json", kMaxJsonBytes);
+    const std::string overLimit = padded("over-limit.json", kMaxJsonBytes + 1);
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    const struct {
+        std::string path;
+        int status;
+        std::string line;  // the one line of output; for a success, how it starts
+    } cases[] = {
+        {atLimit, 0, R"({"season":{"id":"fest")"},
+        {overLimit, 2, "drelko-cli: '" + overLimit + "' is larger than 1 MiB"},
+        {dir.string(), 2, "drelko-cli: cannot read '" + dir.string() + "'"},
+        {pipe, 2, "drelko-cli: cannot read '" + pipe + "'"},
+        {"/dev/zero", 2, "drelko-cli: cannot read '/dev/zero'"},
+        {"/dev/null", 2, "drelko-cli: cannot read '/dev/null'"},
+        {"/proc/self/mem", 2, "drelko-cli: cannot read '/proc/self/mem'"},
+        {(dir / "missing.json").string(), 2,
+         "drelko-cli: cannot read '" + (dir / "missing.json").string() + "'"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = cli("season 2027-03-02 --calendar " + c.path);
+        EXPECT_EQ(run.status, c.status) << c.path;
+        ASSERT_EQ(run.lines.size(), 1u) << c.path;
+        if (c.status == 0) {
+            EXPECT_TRUE(run.lines[0].starts_with(c.line)) << c.path << ": " << run.lines[0];
+        } else {
+            EXPECT_EQ(run.lines[0], c.line) << c.path;
+        }
+    }
     std::filesystem::remove_all(dir);
 }
 

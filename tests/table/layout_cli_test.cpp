@@ -110,5 +110,31 @@ TEST(LayoutCli, BadArgumentsExitTwo) {
     }
 }
 
+TEST(LayoutCli, RefusesSizesBelowTheSmallestWindow) {
+    const std::string tooSmall = "drelko-cli: size must be at least 360 x 520\n";
+    const struct {
+        std::string args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"spider4 360 520", 0, ""},
+        {"klondike1 360.5 520.25", 0, ""},
+        {"spider4 100 100", 2, tooSmall},
+        {"klondike1 359 800", 2, tooSmall},
+        {"klondike1 359.99 520", 2, tooSmall},
+        {"freecell 1100 519", 2, tooSmall},
+        {"freecell 360 519.5", 2, tooSmall},
+        {"klondike3 1 1 --dpr 2", 2, tooSmall},
+        {"spider1 100000 1", 2, tooSmall},
+        {"klondike1 0 800", 2, "drelko-cli: W and H must be numbers above 0 and at most 100000\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runCli("layout " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.lines.size(), c.status == 0 ? 1u : 0u) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+}
+
 }  // namespace
 }  // namespace drelko::table
