@@ -134,8 +134,8 @@ int bestTarget(const Game& game, int p, int i) {
     const Piles& piles = game.piles;
     if (p < 0 || p >= static_cast<int>(piles.size())) return -1;
     const Pile& src = piles[static_cast<std::size_t>(p)];
+    if (i < 0 || i >= static_cast<int>(src.cards.size())) return -1;
     const int count = static_cast<int>(src.cards.size()) - i;
-    if (i < 0 || count < 1) return -1;
     const Card& card = src.cards[static_cast<std::size_t>(i)];
     int best = -1;
     int bestScore = -1;

@@ -118,22 +118,22 @@ bool Game::move(const Move& m, bool skipHistory) {
     const auto start = src.cards.end() - m.count;
     dst.cards.insert(dst.cards.end(), start, src.cards.end());
     src.cards.erase(start, src.cards.end());
-    ++moves;
+    countUp(moves, 1);
     last = m;
 
     const bool toFound = dst.kind == PileKind::Found;
     switch (mode) {
         case Family::Klondike:
             if (toFound) {
-                score += 10;
+                countUp(score, 10);
             } else if (src.kind == PileKind::Waste) {
-                score += 5;
+                countUp(score, 5);
             } else if (src.kind == PileKind::Found) {
                 scoreDown(15);
             }
             break;
         case Family::FreeCell:
-            if (toFound) score += 10;
+            if (toFound) countUp(score, 10);
             break;
         case Family::Spider:
             scoreDown(1);
@@ -149,7 +149,7 @@ void Game::afterMove(int from, int to) {
     Pile& src = piles[static_cast<std::size_t>(from)];
     if (src.kind == PileKind::Tab && !src.cards.empty() && !src.cards.back().up) {
         src.cards.back().up = true;
-        if (mode == Family::Klondike) score += 5;
+        if (mode == Family::Klondike) countUp(score, 5);
         events.push_back({EventKind::Flip, from, -1});
     }
     if (mode == Family::Spider) checkRun(to);
@@ -172,7 +172,7 @@ void Game::checkRun(int p) {
         if (!found.cards.empty()) continue;
         found.cards.assign(col.cards.begin() + static_cast<std::ptrdiff_t>(first), col.cards.end());
         col.cards.resize(first);
-        score += 100;
+        countUp(score, 100);
         events.push_back({EventKind::Run, f, -1});
         if (!col.cards.empty() && !col.cards.back().up) {
             col.cards.back().up = true;
@@ -219,7 +219,7 @@ bool Game::stockKlondike() {
         stockPile.cards.assign(waste.cards.rbegin(), waste.cards.rend());
         for (Card& c : stockPile.cards) c.up = false;
         waste.cards.clear();
-        ++recycles;
+        countUp(recycles, 1);
         const int free = variant == 1 ? 1 : 3;
         if (recycles > free) scoreDown(variant == 1 ? 100 : 20);
         events.push_back({EventKind::Recycle, -1, -1});
@@ -233,7 +233,7 @@ bool Game::stockKlondike() {
         }
         events.push_back({EventKind::Draw, -1, n});
     }
-    ++moves;
+    countUp(moves, 1);
     if (recording_) seenStates.insert(key());
     return true;
 }
@@ -254,7 +254,7 @@ bool Game::stockSpider() {
         c.up = true;
         piles[static_cast<std::size_t>(t)].cards.push_back(c);
     }
-    ++moves;
+    countUp(moves, 1);
     events.push_back({EventKind::Deal, -1, -1});
     for (int t : pileRange(PileKind::Tab)) checkRun(t);
     checkWin();
@@ -276,7 +276,8 @@ bool Game::undo() {
     if (!entry) return false;
     piles = std::move(entry->piles);
     recycles = entry->recycles;
-    moves = entry->moves + 1;
+    moves = entry->moves;
+    countUp(moves, 1);
     score = mode == Family::Spider ? std::max(0, entry->score - 1) : entry->score;
     events.push_back({EventKind::Undo, -1, -1});
     return true;
@@ -285,7 +286,7 @@ bool Game::undo() {
 void Game::tick(double seconds) {
     // Negative or broken steps would run the clock backwards; the clock only moves forward.
     if (won || moves <= 0 || !std::isfinite(seconds) || seconds <= 0) return;
-    time += seconds;
+    time = std::min(time + seconds, kMaxTime);
 }
 
 int roundHalfUp(double x) {
@@ -295,7 +296,8 @@ int roundHalfUp(double x) {
 int Game::finalScore() const {
     if (!won || mode == Family::Spider) return score;
     const double perSecond = mode == Family::Klondike ? 5.0 : 4.0;
-    return score + std::max(0, roundHalfUp(3000.0 - perSecond * time));
+    // The time bonus is bounded before it is rounded, so no clock can overflow it.
+    return score + roundHalfUp(std::clamp(3000.0 - perSecond * time, 0.0, 3000.0));
 }
 
 std::string Game::key() const {

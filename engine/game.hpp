@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <span>
@@ -39,6 +40,11 @@ class Game {
   public:
     static constexpr std::size_t kMaxHistory = 400;
     static constexpr std::size_t kSnapshotHistory = 80;
+    // Moves, score and recycles stop here: far past any game a person plays (a move a second
+    // for three years), and far enough below the int range that no step can overflow them.
+    static constexpr int kMaxCount = 100'000'000;
+    // The game clock stops at ten years.
+    static constexpr double kMaxTime = 315'360'000.0;
 
     // Deals at once; `variant` must be one the family is played with.
     Game(Family mode, int variant, Seed seed);
@@ -98,6 +104,8 @@ class Game {
     bool stockKlondike();
     bool stockSpider();
     void scoreDown(int amount) { score = score > amount ? score - amount : 0; }
+    // Adds a small step to a counter, stopping at kMaxCount.
+    static void countUp(int& counter, int step) { counter = std::min(counter + step, kMaxCount); }
 
     // Scratch copies neither keep history nor track seen states: nothing ever reads them.
     bool recording_ = true;

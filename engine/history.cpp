@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/deck.hpp"
+#include "engine/game.hpp"
 
 namespace drelko::engine {
 
@@ -167,6 +168,14 @@ bool isPossibleTable(const Piles& piles, Family family) {
     return total == present.size();
 }
 
+bool isFinishedTable(const Piles& piles, Family family) {
+    std::size_t home = 0;
+    for (const Pile& p : piles) {
+        if (p.kind == PileKind::Found) home += p.cards.size();
+    }
+    return home == static_cast<std::size_t>(deckSize(family));
+}
+
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant) {
     const auto parsed = readJson(text);
     if (!parsed || !parsed->is_object()) return std::nullopt;
@@ -174,7 +183,7 @@ std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family fami
     const auto field = [&](const char* name) -> std::optional<std::int64_t> {
         const auto it = json.find(name);
         if (it == json.end()) return std::nullopt;
-        return readInteger(*it, 0, std::numeric_limits<int>::max());
+        return readInteger(*it, 0, Game::kMaxCount);
     };
     const auto m = field("m");
     const auto s = field("s");

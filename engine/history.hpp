@@ -35,6 +35,9 @@ std::optional<Piles> readPiles(const nlohmann::ordered_json& piles, Family famil
 // foundations built in order, and no face-down card above a face-up one in a column.
 bool isPossibleTable(const Piles& piles, Family family);
 
+// Whether every card of the game is on the foundations.
+bool isFinishedTable(const Piles& piles, Family family);
+
 // Reads the text of a history entry; the table is read, not judged (see isPossibleTable).
 std::optional<HistoryEntry> parseHistoryEntry(std::string_view text, Family family, int variant);
 

@@ -54,7 +54,6 @@ const ordered_json* field(const ordered_json& s, const char* name) {
 
 std::optional<Game> restore(const ordered_json& s) {
     if (!s.is_object()) return std::nullopt;
-    constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
     const auto* v = field(s, "v");
     const auto* modeJ = field(s, "mode");
     const auto* variantJ = field(s, "variant");
@@ -77,7 +76,7 @@ std::optional<Game> restore(const ordered_json& s) {
     const auto counter = [&](const char* name) -> std::optional<int> {
         const auto* j = field(s, name);
         if (!j) return std::nullopt;
-        const auto n = readInteger(*j, 0, kIntMax);
+        const auto n = readInteger(*j, 0, Game::kMaxCount);
         return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
     };
     const auto moves = counter("moves");
@@ -90,7 +89,11 @@ std::optional<Game> restore(const ordered_json& s) {
         return std::nullopt;
     }
     const double time = timeJ->get<double>();
-    if (!std::isfinite(time) || time < 0) return std::nullopt;
+    if (!std::isfinite(time) || time < 0 || time > Game::kMaxTime) return std::nullopt;
+    // A won game has every card home and only a won one does: a record saying otherwise was
+    // not written by a game.
+    const bool won = wonJ->get<bool>();
+    if (won != isFinishedTable(*piles, *family)) return std::nullopt;
 
     Game g = Game::undealt(*family, var, *seed);
     g.piles = std::move(*piles);
@@ -98,7 +101,7 @@ std::optional<Game> restore(const ordered_json& s) {
     g.score = *score;
     g.time = time;
     g.recycles = *recycles;
-    g.won = wonJ->get<bool>();
+    g.won = won;
     if (const auto* d = field(s, "daily")) {
         if (!d->is_string()) return std::nullopt;
         g.daily = d->get<std::string>();

@@ -28,6 +28,27 @@ inline bool readInt(const nlohmann::ordered_json& value, int min, int max, int& 
     return true;
 }
 
+// Reads a counter: a whole number within [min, max] as it is, one above max (however large) as
+// max, so that a count past the range keeps its largest value instead of going back to the
+// default. Anything else leaves `out` alone.
+template <typename Int>
+bool readCount(const nlohmann::ordered_json& value, Int min, Int max, Int& out) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (max >= 0 && v > static_cast<std::uint64_t>(max)) {
+            out = max;
+            return true;
+        }
+    } else if (value.is_number_integer() && value.get<std::int64_t>() > std::int64_t{max}) {
+        out = max;
+        return true;
+    }
+    std::int64_t v = 0;
+    if (!readInt(value, std::int64_t{min}, std::int64_t{max}, v)) return false;
+    out = static_cast<Int>(v);
+    return true;
+}
+
 inline bool readBool(const nlohmann::ordered_json& value, bool& out) {
     if (!value.is_boolean()) return false;
     out = value.get<bool>();

@@ -1,7 +1,11 @@
 #include "session/profile.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "session/json_read.hpp"
 #include "session/progression.hpp"
@@ -17,36 +21,59 @@ constexpr int kMaxCount = 1'000'000'000;
 // Experience stays exact as a JSON number up to 2^53.
 constexpr std::int64_t kMaxXp = std::int64_t{1} << 53;
 
-ordered_json statsJson(const ModeStats& s) {
+// The counters of a mode's statistics, in their stored order.
+constexpr std::array<std::pair<std::string_view, int ModeStats::*>, 6> kStatsFields = {{
+    {"played", &ModeStats::played},
+    {"won", &ModeStats::won},
+    {"streak", &ModeStats::streak},
+    {"best", &ModeStats::best},
+    {"bestTime", &ModeStats::bestTime},
+    {"bestScore", &ModeStats::bestScore},
+}};
+
+// The switches of the settings, in their stored order.
+constexpr std::array<std::pair<std::string_view, bool Settings::*>, 5> kSettingsFields = {{
+    {"sound", &Settings::sound},
+    {"music", &Settings::music},
+    {"winnable", &Settings::winnable},
+    {"autoFound", &Settings::autoFound},
+    {"leftHand", &Settings::leftHand},
+}};
+
+// A record of one field table: every field in the table's order, then the unknown fields.
+template <typename Record, typename Fields>
+ordered_json recordJson(const Record& record, const Fields& fields) {
     ordered_json j;
-    j["played"] = s.played;
-    j["won"] = s.won;
-    j["streak"] = s.streak;
-    j["best"] = s.best;
-    j["bestTime"] = s.bestTime;
-    j["bestScore"] = s.bestScore;
-    appendUnknown(j, s.extra);
+    for (const auto& [name, member] : fields) j[std::string(name)] = record.*member;
+    appendUnknown(j, record.extra);
     return j;
 }
 
-ModeStats statsFrom(const ordered_json& stored) {
-    ModeStats s;
-    if (!stored.is_object()) return s;
+// The stored record over the defaults: each known field read by `read`, the others kept.
+template <typename Record, typename Fields, typename Read>
+Record recordFrom(const ordered_json& stored, const Fields& fields, Read read) {
+    Record record;
+    if (!stored.is_object()) return record;
     for (const auto& [name, value] : stored.items()) {
-        int* field = name == "played"      ? &s.played
-                     : name == "won"       ? &s.won
-                     : name == "streak"    ? &s.streak
-                     : name == "best"      ? &s.best
-                     : name == "bestTime"  ? &s.bestTime
-                     : name == "bestScore" ? &s.bestScore
-                                           : nullptr;
-        if (field) {
-            readInt(value, 0, kMaxCount, *field);
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&](const auto& f) { return f.first == name; });
+        if (field != fields.end()) {
+            read(value, record.*(field->second));
         } else {
-            s.extra[name] = value;
+            record.extra[name] = value;
         }
     }
-    return s;
+    return record;
+}
+
+ordered_json statsJson(const ModeStats& s) {
+    return recordJson(s, kStatsFields);
+}
+
+ModeStats statsFrom(const ordered_json& stored) {
+    return recordFrom<ModeStats>(stored, kStatsFields, [](const ordered_json& value, int& field) {
+        readCount(value, 0, kMaxCount, field);
+    });
 }
 
 std::vector<std::string> textList(const ordered_json& stored, bool unique) {
@@ -78,9 +105,9 @@ DailyRecord dailyFrom(const ordered_json& stored) {
         if (name == "last") {
             readText(value, d.last);
         } else if (name == "wins") {
-            readInt(value, 0, kMaxCount, d.wins);
+            readCount(value, 0, kMaxCount, d.wins);
         } else if (name == "streak") {
-            readInt(value, 0, kMaxCount, d.streak);
+            readCount(value, 0, kMaxCount, d.streak);
         } else if (name == "days") {
             if (value.is_array()) d.days = textList(value, false);
         } else {
@@ -91,33 +118,13 @@ DailyRecord dailyFrom(const ordered_json& stored) {
 }
 
 ordered_json settingsJson(const Settings& s) {
-    ordered_json j;
-    j["sound"] = s.sound;
-    j["music"] = s.music;
-    j["winnable"] = s.winnable;
-    j["autoFound"] = s.autoFound;
-    j["leftHand"] = s.leftHand;
-    appendUnknown(j, s.extra);
-    return j;
+    return recordJson(s, kSettingsFields);
 }
 
 Settings settingsFrom(const ordered_json& stored) {
-    Settings s;
-    if (!stored.is_object()) return s;
-    for (const auto& [name, value] : stored.items()) {
-        bool* field = name == "sound"       ? &s.sound
-                      : name == "music"     ? &s.music
-                      : name == "winnable"  ? &s.winnable
-                      : name == "autoFound" ? &s.autoFound
-                      : name == "leftHand"  ? &s.leftHand
-                                            : nullptr;
-        if (field) {
-            readBool(value, *field);
-        } else {
-            s.extra[name] = value;
-        }
-    }
-    return s;
+    return recordFrom<Settings>(
+        stored, kSettingsFields,
+        [](const ordered_json& value, bool& field) { readBool(value, field); });
 }
 
 }  // namespace
@@ -149,7 +156,7 @@ Profile profileFromJson(const ordered_json& stored) {
         } else if (name == "level") {
             readInt(value, 1, kMaxLevel, p.level);
         } else if (name == "xp") {
-            readInt(value, std::int64_t{0}, kMaxXp, p.xp);
+            readCount(value, std::int64_t{0}, kMaxXp, p.xp);
         } else if (name == "stats") {
             if (!value.is_object()) continue;
             for (const auto& [key, s] : value.items()) p.stats.emplace_back(key, statsFrom(s));

@@ -40,7 +40,8 @@ std::optional<ValidRun> readRun(platform::KeyValueStore& store, platform::Clock&
         }
     }
     auto game = engine::restore(*snap);
-    if (!game) return std::nullopt;
+    // A saved run is an unfinished game: a won one was already counted when it was won.
+    if (!game || game->won) return std::nullopt;
     // The key decides which statistics and awards a win counts toward: a snapshot of another
     // mode than its key says is a damaged record.
     if (engine::modeKey(game->mode, game->variant) != run.key) return std::nullopt;

@@ -420,10 +420,16 @@ TEST_F(WindowE2E, DisplayScaleThreeDrawsAtTwo) {
 
 // What a start-up fault case leaves behind once the window has drawn.
 enum class Afterwards {
-    kLastModeSaved,     // the profile was saved with the mode the game was started in
-    kStoreUnchanged,    // every write failed, the stored records are as they were
-    kSavedGameResumed,  // the saved game is on the table; nothing could be written
+    kLastModeSaved,        // the profile was saved with the mode the game was started in
+    kStoreUnchanged,       // every write failed, the stored records are as they were
+    kSavedGameResumed,     // the saved game is on the table; nothing could be written
+    kBadProfileKeptAside,  // the unreadable profile was kept aside and a sound one saved
+    kDamagedRunResumed,    // the saved game is on the table, its broken history cut off
+    kWonRunRefused,        // a new game is on the table and no win was counted
 };
+
+// Which stored records a start-up fault case begins with.
+enum class Records { kProfile, kProfileAndRun, kDeepProfile, kRunWithDeepHistory, kWonRun };
 
 TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
     using Prepare = void (*)(const std::filesystem::path& fonts);
@@ -432,6 +438,7 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
         Prepare prepareFontCache;  // the cached faces' folder, before the start
         rlim_t fileSizeLimit;
         bool readOnlyData;  // the data folder and its store cannot be written, even by root
+        Records records;
         Afterwards afterwards;
         const char* logLine;  // on standard error, or null
     };
@@ -440,22 +447,28 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
          [](const std::filesystem::path& fonts) {
              std::filesystem::create_directories(fonts / "Fredoka_700Bold.ttf");
          },
-         0, false, Afterwards::kLastModeSaved, nullptr},
+         0, false, Records::kProfile, Afterwards::kLastModeSaved, nullptr},
         {"a pipe at a cached face's name",
          [](const std::filesystem::path& fonts) {
              mkfifo((fonts / "Fredoka_600SemiBold.ttf").c_str(), 0600);
          },
-         0, false, Afterwards::kLastModeSaved, nullptr},
+         0, false, Records::kProfile, Afterwards::kLastModeSaved, nullptr},
         {"a link to an endless device at a cached face's name",
          [](const std::filesystem::path& fonts) {
              std::filesystem::create_symlink("/dev/zero", fonts / "Fredoka_700Bold.ttf");
          },
-         0, false, Afterwards::kLastModeSaved, nullptr},
+         0, false, Records::kProfile, Afterwards::kLastModeSaved, nullptr},
         // Too small for a face's copy or for the journal of the next save.
-        {"a file-size limit of 8 KiB", nullptr, 8 * 1024, false, Afterwards::kStoreUnchanged,
-         nullptr},
-        {"read-only data folder holding a saved game", nullptr, 0, true,
+        {"a file-size limit of 8 KiB", nullptr, 8 * 1024, false, Records::kProfile,
+         Afterwards::kStoreUnchanged, nullptr},
+        {"read-only data folder holding a saved game", nullptr, 0, true, Records::kProfileAndRun,
          Afterwards::kSavedGameResumed, "cannot be written; progress is not saved"},
+        {"a profile with a field nested 200,000 deep", nullptr, 0, false, Records::kDeepProfile,
+         Afterwards::kBadProfileKeptAside, nullptr},
+        {"a saved game whose history entry is nested 100,000 deep", nullptr, 0, false,
+         Records::kRunWithDeepHistory, Afterwards::kDamagedRunResumed, nullptr},
+        {"a saved game marked won on an unfinished table", nullptr, 0, false, Records::kWonRun,
+         Afterwards::kWonRunRefused, nullptr},
     };
     const json layout = cli("layout klondike1 1100 800");
     ASSERT_TRUE(layout.is_object());
@@ -469,6 +482,22 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
     const std::string savedRun =
         json{{"key", "klondike1"}, {"usedUndo", false}, {"counted", true}, {"snap", snap}}.dump();
     const std::string profile = R"({"v":1,"level":7,"lastMode":"klondike1"})";
+    const std::string deepProfile =
+        R"({"v":1,"level":7,"future":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    json deepHistory = snap;
+    deepHistory["hist"] = json::array({std::string(100000, '[') + std::string(100000, ']')});
+    const std::string runWithDeepHistory = json{
+        {"key", "klondike1"},
+        {"usedUndo", false},
+        {"counted", true},
+        {"snap", deepHistory}}.dump();
+    json wonSnap = snap;
+    wonSnap["won"] = true;
+    const std::string wonRun = json{
+        {"key", "klondike1"},
+        {"usedUndo", false},
+        {"counted", true},
+        {"snap", wonSnap}}.dump();
 
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -479,9 +508,15 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
         std::filesystem::create_directories(fonts);
         std::filesystem::create_directories(data);
         if (fault.prepareFontCache) fault.prepareFontCache(fonts);
-        ASSERT_TRUE(store(data, "drelko.save.v1", profile));
-        if (fault.afterwards == Afterwards::kSavedGameResumed) {
-            ASSERT_TRUE(store(data, "drelko.run.v1", savedRun));
+        ASSERT_TRUE(store(data, "drelko.save.v1",
+                          fault.records == Records::kDeepProfile ? deepProfile : profile));
+        const std::string* run = fault.records == Records::kProfileAndRun ? &savedRun
+                                 : fault.records == Records::kRunWithDeepHistory
+                                     ? &runWithDeepHistory
+                                 : fault.records == Records::kWonRun ? &wonRun
+                                                                     : nullptr;
+        if (run) {
+            ASSERT_TRUE(store(data, "drelko.run.v1", *run));
         }
         std::optional<drelko::testing::ImmutableFlag> readOnlyStore;
         std::optional<drelko::testing::ImmutableFlag> readOnlyFolder;
@@ -494,7 +529,7 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
         }
 
         std::vector<std::string> args{bin_, "--debug", "--data-dir", data.string()};
-        if (fault.afterwards != Afterwards::kSavedGameResumed) {
+        if (fault.records == Records::kProfile) {
             args.insert(args.end(), {"--mode", "freecell", "--seed", "1"});
         }
         const std::string log = (tmp / "stderr.log").string();
@@ -510,14 +545,17 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
             EXPECT_NE(shell("cat '" + log + "'").out.find(fault.logLine), std::string::npos)
                 << shell("cat '" + log + "'").out;
         }
-        if (fault.afterwards == Afterwards::kSavedGameResumed) {
-            // A new game would deal a card to the first column; the saved game has it empty.
+        if (run) {
+            // A new game deals a card to the first column; the saved game has it empty.
             const Capture shot(still);
             ASSERT_TRUE(shot.ok());
             const double x = layout["slots"][6]["x"].get<double>() + layout["cw"].get<double>() / 2;
             const double y =
                 layout["slots"][6]["y"].get<double>() + 0.05 * layout["ch"].get<double>();
-            EXPECT_TRUE(isFelt(shot.at(x, y))) << "the first column is empty: " << shot.at(x, y);
+            const bool resumed = fault.afterwards != Afterwards::kWonRunRefused;
+            EXPECT_EQ(isFelt(shot.at(x, y)), resumed)
+                << (resumed ? "the saved game is shown: " : "a new game is dealt: ")
+                << shot.at(x, y);
         }
         program.stop();
         readOnlyFolder.reset();
@@ -539,6 +577,23 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
                 EXPECT_EQ(*savedProfile, profile);
                 EXPECT_EQ(stored(data, "drelko.run.v1"), savedRun);
                 break;
+            case Afterwards::kBadProfileKeptAside: {
+                EXPECT_EQ(stored(data, "drelko.save.v1.bad"), deepProfile);
+                const json saved = json::parse(*savedProfile, nullptr, false);
+                EXPECT_TRUE(saved.is_object()) << savedProfile->substr(0, 200);
+                break;
+            }
+            case Afterwards::kDamagedRunResumed:
+                EXPECT_EQ(json::parse(*savedProfile, nullptr, false).value("level", 0), 7);
+                break;
+            case Afterwards::kWonRunRefused: {
+                const json saved = json::parse(*savedProfile, nullptr, false);
+                EXPECT_EQ(saved.value("level", 0), 7) << "no experience for a win not played";
+                const json stats = saved.value("stats", json::object());
+                EXPECT_EQ(stats.value("klondike1", json::object()).value("won", 0), 0)
+                    << *savedProfile;
+                break;
+            }
         }
     }
 }

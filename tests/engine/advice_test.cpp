@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/advice.hpp"
 #include "engine/game.hpp"
 #include "engine/history.hpp"
@@ -156,6 +158,8 @@ TEST(Advice, BestTargetPreferences) {
     EXPECT_EQ(bestTarget(k, 6, 0), -1);
     EXPECT_EQ(bestTarget(k, 7, 0), -1);  // a face-down card goes nowhere
     EXPECT_EQ(bestTarget(k, 99, 0), -1);
+    EXPECT_EQ(bestTarget(k, 7, std::numeric_limits<int>::min()), -1);
+    EXPECT_EQ(bestTarget(k, 7, std::numeric_limits<int>::max()), -1);
 
     // FreeCell: a column with cards over an empty column over a cell.
     Game fc = tableOf(Family::FreeCell, 0,

@@ -4,6 +4,7 @@
 #include "engine/history.hpp"
 #include "engine/snapshot.hpp"
 #include "tests/engine/random_play.hpp"
+#include "tests/engine/table_text.hpp"
 
 namespace drelko::engine {
 namespace {
@@ -137,6 +138,11 @@ TEST(Snapshot, RestoreRefusesBrokenRecords) {
         {"daily not text", [](ordered_json& s) { s["daily"] = 20261215; }},
         {"piles not a list", [](ordered_json& s) { s["piles"] = ordered_json::object(); }},
         {"card not an object", [](ordered_json& s) { s["piles"][6]["cards"][0] = 7; }},
+        {"moves past any game", [](ordered_json& s) { s["moves"] = Game::kMaxCount + 1; }},
+        {"score at the int limit", [](ordered_json& s) { s["score"] = 2147483647; }},
+        {"recycles past the int range", [](ordered_json& s) { s["recycles"] = 4294967296LL; }},
+        {"clock past ten years", [](ordered_json& s) { s["time"] = Game::kMaxTime * 2; }},
+        {"won on an unfinished table", [](ordered_json& s) { s["won"] = true; }},
     };
     for (const auto& [what, mutate] : mutations) {
         ordered_json s = good;
@@ -147,6 +153,44 @@ TEST(Snapshot, RestoreRefusesBrokenRecords) {
     EXPECT_FALSE(restore(std::string_view("not json")));
     EXPECT_FALSE(restore(std::string_view("[1,2,3]")));
     EXPECT_FALSE(restore(std::string_view(std::string(100000, '['))));
+}
+
+// Counters at their limits stay there through play and scoring instead of overflowing.
+TEST(Snapshot, CountersAtTheirLimitsStayInRange) {
+    Game g(Family::Klondike, 1, 5);
+    ordered_json s = snapshot(g);
+    s["moves"] = Game::kMaxCount;
+    s["score"] = Game::kMaxCount;
+    s["recycles"] = Game::kMaxCount;
+    s["time"] = Game::kMaxTime;
+    auto top = restore(s);
+    ASSERT_TRUE(top);
+    for (int i = 0; i < 30; ++i) top->stock();
+    top->tick(1e300);
+    EXPECT_EQ(top->moves, Game::kMaxCount);
+    EXPECT_LE(top->score, Game::kMaxCount);
+    EXPECT_EQ(top->recycles, Game::kMaxCount);
+    EXPECT_EQ(top->time, Game::kMaxTime);
+    ASSERT_TRUE(top->undo());
+    EXPECT_EQ(top->moves, Game::kMaxCount);
+
+    // A won game past any clock earns no time bonus and no overflow.
+    const Game won = tableOf(Family::Klondike, 1,
+                             {{2, foundationOf('S', 13)},
+                              {3, foundationOf('H', 13)},
+                              {4, foundationOf('D', 13)},
+                              {5, foundationOf('C', 13)}});
+    ordered_json w = snapshot(won);
+    w["won"] = true;
+    w["score"] = Game::kMaxCount;
+    w["time"] = Game::kMaxTime;
+    const auto restoredWin = restore(w);
+    ASSERT_TRUE(restoredWin);
+    EXPECT_EQ(restoredWin->finalScore(), Game::kMaxCount);
+    w["time"] = 0;
+    EXPECT_EQ(restore(w)->finalScore(), Game::kMaxCount + 3000);
+    w["won"] = false;
+    EXPECT_FALSE(restore(w)) << "every card home but not won";
 }
 
 TEST(Snapshot, SpiderSuitsFollowTheVariant) {
@@ -167,6 +211,17 @@ TEST(Snapshot, BrokenHistoryIsCutAtTheBreak) {
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->history.size(), 3u);  // the three entries newer than the broken one
     EXPECT_EQ(restored->history.back(), g.history.back());
+    // Entries nested too deep to read, or counting past any game, cut the history the same way.
+    s["hist"][4] = std::string(100000, '[') + std::string(100000, ']');
+    restored = restore(s);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->history.size(), 1u);
+    ordered_json entry = ordered_json::parse(g.history.back());
+    entry["m"] = 2147483647;
+    s["hist"][5] = entry.dump();
+    restored = restore(s);
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(restored->history.empty());
     s["hist"][5] = 12;
     restored = restore(s);
     ASSERT_TRUE(restored);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "session/profile.hpp"
 #include "session/profile_store.hpp"
 #include "session/saved_run.hpp"
@@ -38,18 +41,40 @@ TEST(Profile, FirstStartIsTheDefaultProfile) {
     EXPECT_EQ(profileJson(p).dump(), kDefaultText);
 }
 
-TEST(Profile, DamagedTextGivesTheDefaultProfileAndTheNextSaveReplacesIt) {
-    for (const char* text :
-         {"", "not json", "{\"level\":", "[1,2]", "42", "\"text\"", "null", "true"}) {
-        SCOPED_TRACE(text);
+// An unreadable profile gives the defaults, and its text is kept aside before the next save
+// replaces it: a person can still look at what was there.
+TEST(Profile, DamagedTextGivesTheDefaultProfileAndIsKeptAside) {
+    const std::string deep =
+        "{\"level\":7,\"future\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const std::string huge = "{\"level\":7,\"note\":\"" + std::string(2 << 20, 'x') + "\"}";
+    for (const std::string& text :
+         {std::string("not json"), std::string("{\"level\":"), std::string("[1,2]"),
+          std::string("42"), std::string("\"text\""), std::string("null"), std::string("true"),
+          deep, huge}) {
+        SCOPED_TRACE(text.substr(0, 40));
         RealStore real;
         ASSERT_TRUE(real.store.set(kSaveKey, text));
         Profile p = loadProfile(real.store);
         EXPECT_EQ(p, defaultProfile());
+        EXPECT_EQ(real.store.get(kBadSaveKey), text);
         p.level = 4;
         ASSERT_TRUE(saveProfile(real.store, p));
         EXPECT_EQ(loadProfile(real.store).level, 4);
+        EXPECT_EQ(real.store.get(kBadSaveKey), text) << "kept after the save";
     }
+    // An empty record is nothing to keep; a second damaged text goes beside the first.
+    RealStore real;
+    ASSERT_TRUE(real.store.set(kSaveKey, ""));
+    EXPECT_EQ(loadProfile(real.store), defaultProfile());
+    EXPECT_FALSE(real.store.get(kBadSaveKey));
+    ASSERT_TRUE(real.store.set(kSaveKey, "first"));
+    loadProfile(real.store);
+    loadProfile(real.store);
+    ASSERT_TRUE(real.store.set(kSaveKey, "second"));
+    loadProfile(real.store);
+    EXPECT_EQ(real.store.get(kBadSaveKey), "first");
+    EXPECT_EQ(real.store.get(std::string(kBadSaveKey) + "2"), "second");
+    EXPECT_FALSE(real.store.get(std::string(kBadSaveKey) + "3"));
 }
 
 TEST(Profile, PartialRecordsAreMergedOverTheDefaults) {
@@ -101,6 +126,17 @@ TEST(Profile, PartialRecordsAreMergedOverTheDefaults) {
          R"("daily":{"wins":1.5,"days":"2026-01-01"},"stats":[1]})",
          [](const Profile& p) { EXPECT_EQ(p, defaultProfile()); }},
         {R"({"level":51})", [](const Profile& p) { EXPECT_EQ(p.level, 1); }},
+        // Counts past the range keep their largest value rather than going back to zero.
+        {R"({"xp":9007199254740993,"daily":{"wins":99999999999,"streak":18446744073709551615},)"
+         R"("stats":{"freecell":{"played":1000000001,"won":-1}}})",
+         [](const Profile& p) {
+             EXPECT_EQ(p.xp, std::int64_t{1} << 53);
+             EXPECT_EQ(p.daily.wins, 1'000'000'000);
+             EXPECT_EQ(p.daily.streak, 1'000'000'000);
+             ASSERT_EQ(p.stats.size(), 1u);
+             EXPECT_EQ(p.stats[0].second.played, 1'000'000'000);
+             EXPECT_EQ(p.stats[0].second.won, 0);
+         }},
         {R"({"achievements":["first",7,"fast","first"]})",
          [](const Profile& p) {
              EXPECT_EQ(p.achievements, (std::vector<std::string>{"first", "fast"}));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/snapshot.hpp"
 #include "session/saved_run.hpp"
+#include "tests/engine/table_text.hpp"
 #include "tests/session/real_store.hpp"
 #include "tests/support/manual_clock.hpp"
 #include "tests/support/memory_store.hpp"
@@ -99,10 +102,37 @@ TEST_F(SavedRunTest, InvalidRecordsAreIgnoredAndLeftInTheStore) {
         {"table that cannot be",
          with([](ordered_json& r) { r["snap"]["piles"][0]["cards"] = ordered_json::array(); })},
         {"key of another mode than the game", with([](ordered_json& r) { r["key"] = "spider2"; })},
+        {"moves at the int limit", with([](ordered_json& r) { r["snap"]["moves"] = 2147483647; })},
+        {"score that overflows the win",
+         with([](ordered_json& r) { r["snap"]["score"] = 2147483647; })},
+        {"marked won on an unfinished table",
+         with([](ordered_json& r) { r["snap"]["won"] = true; })},
+        {"a won game", with([](ordered_json& r) {
+             engine::Game won = engine::tableOf(Family::Klondike, 1,
+                                                {{2, engine::foundationOf('S', 13)},
+                                                 {3, engine::foundationOf('H', 13)},
+                                                 {4, engine::foundationOf('D', 13)},
+                                                 {5, engine::foundationOf('C', 13)}});
+             won.moves = 120;
+             r["snap"] = engine::snapshot(won);
+             r["snap"]["won"] = true;
+             ASSERT_TRUE(engine::restore(r["snap"])) << "a won game's own snapshot";
+         })},
+        {"history entry nested too deep", with([](ordered_json& r) {
+             r["snap"]["hist"] =
+                 ordered_json::array({std::string(100000, '[') + std::string(100000, ']')});
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(store.set(kRunKey, c.text));
+        // A run whose history breaks is still a run: the history is cut where it breaks.
+        if (std::string_view(c.name) == "history entry nested too deep") {
+            const auto run = readRun(store, clock);
+            ASSERT_TRUE(run);
+            EXPECT_TRUE(run->game.history.empty());
+            continue;
+        }
         EXPECT_FALSE(readRun(store, clock));
         EXPECT_EQ(savedLabel(store, clock), "");
         EXPECT_EQ(store.get(kRunKey), c.text);  // not removed
