@@ -214,7 +214,8 @@ class Searcher {
 
     // The heights run together as decimal text, and likewise the counts. A run of digits is
     // told apart from another exactly by its length and its value, so those two numbers stand
-    // for the text: heights 1,13 and 11,3 both give "113", that is 113 in three digits.
+    // for the digits of the position's signature text: heights 1,13 and 11,3 both give "113",
+    // that is 113 in three digits.
     void rebuildPrefix() {
         const auto digitsOf = [](auto values, std::uint64_t& value, std::uint8_t& length) {
             value = 0;

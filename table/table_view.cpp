@@ -20,12 +20,7 @@ void TableView::setGame(std::shared_ptr<const engine::Game> game, bool resumed) 
     game_ = std::move(game);
     drag.reset();
     // A new game ends the hint, the shake and the cascade at once; its trail goes next frame.
-    animated_ = game_;
-    hint_.reset();
-    shake_.reset();
-    cascade_.clear();
-    cascadeStamps_.clear();
-    cascadeTime_ = 0;
+    endEffects();
     layout(width, height, dpr);
     drawn_.clear();
     if (!game_) return;

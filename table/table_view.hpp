@@ -129,6 +129,8 @@ class TableView : public TableGeometry {
     // Ends the hint, the shake and the cascade when the game shown is not the one they belong
     // to.
     void followGame();
+    // Ends the hint, the shake and the cascade, and ties what comes next to the game shown.
+    void endEffects();
 
     std::shared_ptr<const engine::Game> game_;
     VisMap drawn_;

@@ -28,7 +28,10 @@ void runDown(std::optional<State>& state, double dt) {
 }  // namespace
 
 void TableView::followGame() {
-    if (sameOwner(animated_, game_)) return;
+    if (!sameOwner(animated_, game_)) endEffects();
+}
+
+void TableView::endEffects() {
     animated_ = game_;
     hint_.reset();
     shake_.reset();
