@@ -174,7 +174,7 @@ Layout layoutOf(const fs::path& file) {
             const std::string& key = keys.at(next++).at(0);
             auto& held = layout.recordPages[key];
             held.insert(std::stoll(leaf[1]));
-            char prefix[8];
+            char prefix[16];
             std::snprintf(prefix, sizeof prefix, "%03x+", cell);
             for (const auto& overflow : pages) {
                 if (overflow[2] == "overflow" && overflow[0].starts_with(leaf[0] + prefix)) {
