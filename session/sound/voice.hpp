@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/random.hpp"
+
+namespace drelko::sound {
+
+// The mixer runs at one rate; the output converts if the device wants another.
+inline constexpr int kSampleRate = 48000;
+// Envelopes start from and fall back to this level: an exponential ramp cannot reach zero.
+inline constexpr double kSilentGain = 0.0001;
+inline constexpr double kAttackSeconds = 0.01;
+// A voice keeps sounding this long after its envelope (or its noise) ends, then stops.
+inline constexpr double kRingOutSeconds = 0.02;
+inline constexpr double kNoiseQ = 0.8;
+// The longest noise burst; its samples travel inside the voice, so the length is bounded.
+inline constexpr double kMaxNoiseSeconds = 0.05;
+inline constexpr std::size_t kMaxNoiseSamples = 2400;
+static_assert(kMaxNoiseSamples == static_cast<std::size_t>(kSampleRate * kMaxNoiseSeconds));
+
+enum class Waveform { sine, triangle };
+enum class Bus { sfx, mus };
+
+struct ToneSpec {
+    double frequency = 440;  // Hz at the start
+    double duration = 0.1;   // seconds, attack included
+    Waveform waveform = Waveform::sine;
+    double peak = 0.1;
+    double glideTo = 0;  // Hz reached at the end of `duration`; 0 for a steady pitch
+    Bus bus = Bus::sfx;
+};
+
+struct NoiseSpec {
+    double duration = 0.05;  // seconds, at most kMaxNoiseSeconds
+    double gain = 0.2;
+    double centre = 2000;  // Hz, the band-pass centre
+};
+
+// One sound, created for one play and discarded: either an oscillator under an attack-decay
+// envelope, or a fading white-noise burst through its own band-pass filter (always on `sfx`).
+// `start` is a sample number on the mixer's clock.
+struct Voice {
+    enum class Kind { tone, noise };
+    Kind kind = Kind::tone;
+    std::int64_t start = 0;
+    ToneSpec tone;
+    NoiseSpec noise;
+    std::size_t noiseLength = 0;
+    std::array<float, kMaxNoiseSamples> noiseSamples{};
+
+    Bus bus() const { return kind == Kind::tone ? tone.bus : Bus::sfx; }
+    // Samples from the start to the moment the voice stops itself.
+    std::int64_t lengthInSamples() const;
+};
+
+Voice toneVoice(const ToneSpec& spec, std::int64_t start);
+// Fills the burst: sample i of n is a uniform value in [-1, 1) times (1 - i / n).
+Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& random);
+
+// The tone's envelope gain `seconds` after its start.
+double toneEnvelope(const ToneSpec& spec, double seconds);
+// The tone's frequency `seconds` after its start.
+double toneFrequency(const ToneSpec& spec, double seconds);
+// One period of the waveform at phase [0, 1): both start at 0 and rise.
+double waveformValue(Waveform waveform, double phase);
+
+}  // namespace drelko::sound
