@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio_output.hpp"
 #include "session/sound/biquad.hpp"
 #include "session/sound/spsc_queue.hpp"
 #include "session/sound/voice.hpp"
@@ -22,7 +23,7 @@ struct BusGains {
 // voices over with `submit` and reads the clock; the audio thread calls `render`, which takes
 // the waiting voices, mixes every voice that sounds in the block, and advances the clock.
 // Nothing on the audio side allocates or locks.
-class Mixer {
+class Mixer final : public platform::AudioSource {
   public:
     static constexpr std::size_t kQueueCapacity = 64;
     static constexpr std::size_t kMaxVoices = 96;
@@ -42,7 +43,7 @@ class Mixer {
 
     // --- audio thread ---
     // Fills `interleavedStereo` (left, right, left, …) and advances the clock by its frames.
-    void render(std::span<float> interleavedStereo) noexcept;
+    void render(std::span<float> interleavedStereo) noexcept override;
     std::size_t voicesPlaying() const;
 
   private:

@@ -5,25 +5,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <optional>
+#include <random>
 #include <span>
+#include <utility>
 #include <vector>
 
-#include "session/sound/mixer.hpp"
+#include "platform/audio_output.hpp"
+#include "platform/random.hpp"
+#include "session/sound/voice.hpp"
 
 namespace drelko::testing {
 
-// What a listener hears: one channel of a rendered stretch, sample 0 at the audio clock's
-// `origin` seconds. Both channels carry the same mono mix; rendering checks that on the way.
+// What a listener hears: one channel of a rendered stretch; times are seconds from its start. Both
+// channels carry the same mono mix; rendering checks that on the way.
 struct Heard {
     std::vector<float> samples;
-    double origin = 0;
 
     static std::size_t at(double seconds) {
         return static_cast<std::size_t>(std::llround(seconds * sound::kSampleRate));
     }
-    double secondsOf(std::size_t index) const {
-        return origin + static_cast<double>(index) / sound::kSampleRate;
+    // The loudness (root mean square) from `from` to `to` seconds.
+    double rms(double from, double to) const {
+        double sum = 0;
+        const std::size_t begin = at(from);
+        const std::size_t end = std::min(at(to), samples.size());
+        for (std::size_t i = begin; i < end; ++i) sum += double{samples[i]} * samples[i];
+        return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0;
     }
 
     // The loudest magnitude from `from` to `to` seconds after the origin.
@@ -65,16 +75,15 @@ struct Heard {
     }
 };
 
-// Renders exactly `seconds` of the mixer in blocks of at most `blockFrames`, the way an output
+// Renders exactly `seconds` of the source in blocks of at most `blockFrames`, the way an output
 // pulls it.
-inline Heard listen(sound::Mixer& mixer, double seconds, std::size_t blockFrames = 512) {
+inline Heard listen(platform::AudioSource& source, double seconds, std::size_t blockFrames = 512) {
     Heard heard;
-    heard.origin = mixer.clockSeconds();
     const std::size_t total = Heard::at(seconds);
     std::vector<float> block(blockFrames * 2);
     while (heard.samples.size() < total) {
         const std::size_t frames = std::min(blockFrames, total - heard.samples.size());
-        mixer.render(std::span(block).first(frames * 2));
+        source.render(std::span(block).first(frames * 2));
         for (std::size_t frame = 0; frame < frames; ++frame) {
             EXPECT_EQ(block[frame * 2], block[frame * 2 + 1]) << "left and right differ";
             heard.samples.push_back(block[frame * 2]);
@@ -82,5 +91,28 @@ inline Heard listen(sound::Mixer& mixer, double seconds, std::size_t blockFrames
     }
     return heard;
 }
+
+// Uniform draws: first the planned ones, in order, then a fixed pseudo-random sequence (white
+// noise that is the same on every run).
+class PlannedRandom final : public platform::Random {
+  public:
+    explicit PlannedRandom(std::deque<double> planned = {}) : planned_(std::move(planned)) {}
+
+    double uniform() override {
+        if (planned_.empty()) return std::uniform_real_distribution<double>(0, 1)(engine_);
+        const double next = planned_.front();
+        planned_.pop_front();
+        return next;
+    }
+    std::uint32_t seed31() override { return 7; }
+    std::vector<std::uint8_t> bytes(std::size_t n) override {
+        return std::vector<std::uint8_t>(n, 0);
+    }
+    void plan(double draw) { planned_.push_back(draw); }
+
+  private:
+    std::deque<double> planned_;
+    std::mt19937 engine_{20261216};
+};
 
 }  // namespace drelko::testing

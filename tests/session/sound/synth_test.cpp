@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <thread>
 #include <vector>
 
@@ -20,19 +19,6 @@ using testing::listen;
 
 constexpr double kSfxLevel = 0.8;         // master 0.8 × sfx 1
 constexpr double kMusLevel = 0.8 * 0.22;  // master 0.8 × mus 0.22
-
-// A reproducible stand-in for the general random source, for white noise.
-class SeededRandom final : public platform::Random {
-  public:
-    double uniform() override { return std::uniform_real_distribution<double>(0, 1)(engine_); }
-    std::uint32_t seed31() override { return 7; }
-    std::vector<std::uint8_t> bytes(std::size_t n) override {
-        return std::vector<std::uint8_t>(n, 0);
-    }
-
-  private:
-    std::mt19937 engine_{20261216};
-};
 
 TEST(SpscQueue, KeepsOrderRefusesWhenFullAndWrapsAround) {
     SpscQueue<int, 4> queue;
@@ -213,7 +199,7 @@ TEST(Mixer, TonePitchFollowsItsFrequencyAndGlide) {
 }
 
 TEST(Mixer, NoiseBurstSoundsForItsLengthAtAboutItsGain) {
-    SeededRandom random;
+    testing::PlannedRandom random;
     struct Case {
         double duration, gain, centre;
     };

@@ -1,0 +1,311 @@
+#include "session/sound/sound_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/session/sound/listening.hpp"
+#include "tests/support/manual_clock.hpp"
+
+namespace drelko::sound {
+namespace {
+
+using testing::Heard;
+
+constexpr double kSfxLevel = 0.8;  // master 0.8 × sfx 1
+
+// An output with no device behind it: the test pulls the sound itself, as the audio thread would.
+class OfflineOutput final : public platform::AudioOutput {
+  public:
+    bool open(platform::AudioSource& from, int rate) override {
+        ++opens;
+        if (!available) return false;
+        source = &from;
+        sampleRate = rate;
+        return true;
+    }
+    void close() override {
+        ++closes;
+        source = nullptr;
+    }
+    bool suspended() override { return paused; }
+    void resume() override {
+        ++resumes;
+        paused = false;
+    }
+
+    bool available = true;
+    bool paused = false;
+    int opens = 0;
+    int closes = 0;
+    int resumes = 0;
+    int sampleRate = 0;
+    platform::AudioSource* source = nullptr;
+};
+
+// The engine with its seams, and everything heard since the test began listening.
+struct Rig {
+    OfflineOutput output;
+    testing::ManualClock clock;
+    testing::PlannedRandom random;
+    SoundEngine engine{output, clock, random};
+    Heard heard;
+
+    // Lets `ms` pass on both clocks, listening all along (silence while no output is open).
+    void wait(std::int64_t ms) {
+        clock.monotonic += ms;
+        const double seconds = static_cast<double>(ms) / 1000;
+        if (output.source == nullptr) {
+            heard.samples.resize(heard.samples.size() + Heard::at(seconds));
+            return;
+        }
+        const Heard more = testing::listen(*output.source, seconds);
+        heard.samples.insert(heard.samples.end(), more.samples.begin(), more.samples.end());
+    }
+};
+
+// Plays one effect right after unlocking and listens for a second.
+Heard hear(std::string_view effect, std::deque<double> draws = {}) {
+    Rig rig;
+    rig.random = testing::PlannedRandom(std::move(draws));
+    rig.engine.unlock();
+    rig.engine.play(effect);
+    rig.wait(1000);
+    return rig.heard;
+}
+
+TEST(SoundEngine, NothingSoundsBeforeTheFirstUnlockAndEarlierRequestsAreDropped) {
+    Rig rig;
+    for (const char* effect : {"card", "flip", "found", "shuffle", "nope", "ui", "win"}) {
+        rig.engine.play(effect);
+        rig.engine.tone({.frequency = 440, .duration = 0.1});
+        rig.engine.noise({});
+    }
+    EXPECT_EQ(rig.output.opens, 0) << "no output before the player's first input";
+    EXPECT_FALSE(rig.engine.running());
+    rig.engine.unlock();
+    ASSERT_TRUE(rig.engine.running());
+    EXPECT_EQ(rig.output.sampleRate, kSampleRate);
+    rig.wait(1000);
+    EXPECT_EQ(rig.heard.peak(), 0);
+    // The first button press both unlocks and clicks.
+    rig.engine.play("ui");
+    rig.wait(100);
+    EXPECT_GT(rig.heard.peak(), 0.04);
+}
+
+TEST(SoundEngine, WithoutAnOutputEverythingStaysSilentAndTheNextInputTriesAgain) {
+    Rig rig;
+    rig.output.available = false;
+    rig.engine.unlock();
+    EXPECT_FALSE(rig.engine.running());
+    rig.engine.play("win");
+    rig.engine.unlock();
+    EXPECT_EQ(rig.output.opens, 2);
+    rig.output.available = true;
+    rig.engine.unlock();
+    EXPECT_TRUE(rig.engine.running());
+    rig.engine.unlock();
+    EXPECT_EQ(rig.output.opens, 3) << "an open output is not opened again";
+    rig.wait(1000);
+    EXPECT_EQ(rig.heard.peak(), 0) << "the win asked for without an output never sounds";
+}
+
+TEST(SoundEngine, UnlockResumesASuspendedOutputAndTheEngineClosesItAtTheEnd) {
+    OfflineOutput output;
+    testing::ManualClock clock;
+    testing::PlannedRandom random;
+    {
+        SoundEngine engine(output, clock, random);
+        engine.unlock();
+        engine.unlock();
+        EXPECT_EQ(output.resumes, 0);
+        output.paused = true;
+        engine.unlock();
+        EXPECT_EQ(output.resumes, 1);
+        EXPECT_FALSE(output.paused);
+        EXPECT_EQ(output.closes, 0);
+    }
+    EXPECT_EQ(output.closes, 1);
+    EXPECT_EQ(output.source, nullptr);
+}
+
+TEST(SoundEngine, EachEffectLastsAndPeaksAsItsRecipeSays) {
+    struct Case {
+        const char* effect;
+        // The last voice stops 20 ms after this: a tone's envelope end, or a noise burst's end.
+        double lastEnd;
+        bool endsOnATone;  // a tone holds its faintest level until it stops; noise fades out
+        double peakMin, peakMax;
+    };
+    const double card = 0.22 * kSfxLevel;
+    const Case cases[] = {
+        {"card", 0.05, false, 0.3 * card, 1.2 * card},
+        {"flip", 0.04, true, 0.3 * 0.18 * kSfxLevel, 1.2 * (0.18 + 0.03) * kSfxLevel},
+        {"found", 0.12, true, 0.3 * 0.15 * kSfxLevel, 1.2 * (0.15 + 0.08) * kSfxLevel},
+        {"shuffle", 5 * 0.045 + 0.05, false, 0.3 * 0.18 * kSfxLevel, 1.3 * 0.18 * kSfxLevel},
+        {"nope", 0.1, true, 0.85 * 0.07 * kSfxLevel, 0.07 * kSfxLevel},
+        {"ui", 0.05, true, 0.85 * 0.07 * kSfxLevel, 0.07 * kSfxLevel},
+        {"win", 6 * 0.11 + 0.25, true, 0.85 * 0.13 * kSfxLevel, 1.1 * 0.13 * kSfxLevel},
+    };
+    for (const Case& c : cases) {
+        const Heard heard = hear(c.effect);
+        const std::string name = c.effect;
+        ASSERT_TRUE(heard.firstAbove(0).has_value()) << name;
+        EXPECT_LT(*heard.firstAbove(0), 0.001) << name << " starts at once";
+        EXPECT_GE(heard.peak(), c.peakMin) << name;
+        EXPECT_LE(heard.peak(), c.peakMax) << name;
+        const double stop = c.lastEnd + 0.02;
+        if (c.endsOnATone) {
+            EXPECT_NEAR(*heard.lastAbove(0), stop, 2.0 / kSampleRate) << name;
+        } else {
+            EXPECT_LT(*heard.lastAbove(0), stop) << name;
+            EXPECT_NEAR(*heard.lastAbove(0.01 * heard.peak()), c.lastEnd, 0.008) << name;
+        }
+    }
+    EXPECT_EQ(hear("applause").peak(), 0) << "an unknown effect does nothing";
+}
+
+TEST(SoundEngine, TonesSoundAtTheirPitchesAndGlide) {
+    // The mean frequency of an exponential glide from f0 to f1 over d seconds, between a and b.
+    const auto glide = [](double f0, double f1, double d, double a, double b) {
+        const double k = std::log(f1 / f0) / d;
+        return f0 * (std::exp(k * b) - std::exp(k * a)) / (k * (b - a));
+    };
+    struct Case {
+        const char* effect;
+        std::deque<double> draws;
+        double from, to;  // seconds
+        double pitch;     // Hz
+    };
+    const Case cases[] = {
+        {"ui", {}, 0.0, 0.05, 740},
+        {"nope", {}, 0.0, 0.04, glide(240, 180, 0.1, 0, 0.04)},
+        {"nope", {}, 0.06, 0.1, glide(240, 180, 0.1, 0.06, 0.1)},
+        // "found" rises by a fifth from 880 Hz plus up to 180 Hz drawn at random; its noise
+        // has faded by 60 ms.
+        {"found", {0.0}, 0.065, 0.09, glide(880, 1320, 0.12, 0.065, 0.09)},
+        {"found", {0.0}, 0.095, 0.12, glide(880, 1320, 0.12, 0.095, 0.12)},
+        {"found", {0.5}, 0.095, 0.12, glide(970, 1455, 0.12, 0.095, 0.12)},
+        {"found", {0.999}, 0.095, 0.12, glide(1059.82, 1589.73, 0.12, 0.095, 0.12)},
+        // Its tone hides under the noise, and is alone on its faintest level once it has faded.
+        {"flip", {}, 0.045, 0.0595, 900},
+    };
+    for (const Case& c : cases) {
+        const Heard heard = hear(c.effect, c.draws);
+        EXPECT_NEAR(heard.pitch(c.from, c.to), c.pitch, c.pitch * 0.015)
+            << c.effect << " from " << c.from << " s";
+    }
+}
+
+TEST(SoundEngine, WinPlaysSevenNotesElevenHundredthsApart) {
+    const Heard heard = hear("win");
+    const std::array<double, 7> notes = {523, 659, 784, 1047, 784, 1047, 1319};
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        const double onset = static_cast<double>(k) * 0.11;
+        EXPECT_NEAR(heard.pitch(onset + 0.005, onset + 0.06), notes[k], notes[k] * 0.02)
+            << "note " << k;
+        if (k > 0) {
+            // The previous note has faded far; the new one rises at its onset.
+            EXPECT_GT(heard.rms(onset + 0.005, onset + 0.015), 5 * heard.rms(onset - 0.01, onset))
+                << "note " << k;
+        }
+    }
+}
+
+TEST(SoundEngine, ShuffleIsSixBurstsFortyFiveMillisecondsApart) {
+    const Heard heard = hear("shuffle");
+    for (int k = 0; k < 6; ++k) {
+        const double onset = k * 0.045;
+        // Each burst starts at full strength while the one before has faded to a tenth.
+        EXPECT_GT(heard.rms(onset, onset + 0.004), 3 * heard.rms(onset - 0.004, onset))
+            << "burst " << k;
+        // No burst starts in between: the sound only fades.
+        for (double at = onset + 0.008; at < onset + 0.041; at += 0.001) {
+            EXPECT_LT(heard.rms(at, at + 0.004), 2 * heard.rms(at - 0.004, at))
+                << "after burst " << k << ", at " << at << " s";
+        }
+    }
+    EXPECT_LT(heard.rms(0.276, 0.3), 0.001) << "nothing after the sixth burst";
+}
+
+TEST(SoundEngine, ThrottlesKeepCardAndFoundSoundsApart) {
+    struct Case {
+        const char* effect;
+        std::int64_t gapMs;
+        double lastEnd;  // when the last sound's envelope or noise ends, in seconds
+    };
+    const Case cases[] = {
+        {"card", 30, 0.05}, {"card", 39, 0.05},  {"card", 40, 0.09},  {"flip", 30, 0.04},
+        {"flip", 40, 0.08}, {"found", 45, 0.12}, {"found", 50, 0.17}, {"nope", 0, 0.1},
+        {"nope", 10, 0.11}, {"ui", 5, 0.055},    {"win", 10, 0.92},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.engine.unlock();
+        rig.engine.play(c.effect);
+        rig.wait(c.gapMs);
+        rig.engine.play(c.effect);
+        rig.wait(1000);
+        const double heardUntil = *rig.heard.lastAbove(0);
+        EXPECT_GT(heardUntil, c.lastEnd - 0.01) << c.effect << " " << c.gapMs << " ms apart";
+        EXPECT_LT(heardUntil, c.lastEnd + 0.02) << c.effect << " " << c.gapMs << " ms apart";
+    }
+}
+
+TEST(SoundEngine, UnthrottledEffectsAskedTwiceAtOnceSoundTwiceAsLoud) {
+    Rig rig;
+    rig.engine.unlock();
+    rig.engine.play("ui");
+    rig.engine.play("ui");
+    rig.wait(100);
+    EXPECT_NEAR(rig.heard.peak(), 2 * hear("ui").peak(), 1e-6);
+}
+
+TEST(SoundEngine, ThrottleNotesTheTimeOnlyWhenItLetsAnEffectThrough) {
+    Rig rig;
+    struct Step {
+        std::int64_t atMs;
+        bool allowed;
+    };
+    const Step steps[] = {{1000, true},  {1030, false}, {1039, false}, {1040, true},
+                          {1079, false}, {1080, true},  {5000, true}};
+    for (const Step& step : steps) {
+        rig.clock.monotonic = step.atMs;
+        EXPECT_EQ(rig.engine.throttle("card", 40), step.allowed) << "at " << step.atMs;
+    }
+    EXPECT_TRUE(rig.engine.throttle("found", 50)) << "each name has its own time";
+}
+
+TEST(SoundEngine, EffectsSwitchedOffAreDroppedAndTheMusicSwitchIsLeftAlone) {
+    Rig rig;
+    rig.engine.unlock();
+    rig.engine.setMusic(false);
+    rig.engine.setSound(false);
+    EXPECT_FALSE(rig.engine.musicOn()) << "switching effects does not touch the music";
+    rig.engine.setMusic(true);
+    EXPECT_FALSE(rig.engine.soundOn()) << "switching music does not touch the effects";
+    for (const char* effect : {"card", "flip", "found", "shuffle", "nope", "ui", "win"}) {
+        rig.engine.play(effect);
+    }
+    rig.wait(1000);
+    EXPECT_EQ(rig.heard.peak(), 0);
+    rig.engine.setSound(true);
+    rig.engine.play("card");
+    rig.wait(100);
+    EXPECT_GT(rig.heard.peak(), 0.02) << "not queued while off, but heard once back on";
+}
+
+TEST(SoundEngine, SwitchingEffectsOffLetsSoundsAlreadyPlayingFinish) {
+    Rig rig;
+    rig.engine.unlock();
+    rig.engine.play("win");
+    rig.wait(100);
+    rig.engine.setSound(false);
+    rig.wait(900);
+    EXPECT_NEAR(*rig.heard.lastAbove(0), 0.93, 0.001);
+}
+
+}  // namespace
+}  // namespace drelko::sound
