@@ -10,13 +10,28 @@ namespace {
 // C5, E5, G5, C6, G5, C6, E6.
 constexpr std::array<double, 7> kWinNotes = {523, 659, 784, 1047, 784, 1047, 1319};
 
+// D minor, B flat major, C major, A major, as MIDI note numbers.
+constexpr std::array<std::array<int, 3>, 4> kChords = {
+    {{62, 65, 69}, {58, 62, 65}, {60, 64, 67}, {57, 61, 64}}};
+// Which chord note each step of a bar plays in the arpeggio.
+constexpr std::array<std::size_t, 8> kArpeggio = {0, 1, 2, 1, 2, 1, 0, 2};
+
+double midiFrequency(int note) {
+    return 440 * std::pow(2.0, (note - 69) / 12.0);
+}
+
 }  // namespace
 
 SoundEngine::SoundEngine(platform::AudioOutput& output, platform::Clock& clock,
-                         platform::Random& random)
-    : output_(output), clock_(clock), random_(random), mixer_(std::make_unique<Mixer>()) {}
+                         platform::Random& random, platform::Timers& timers)
+    : output_(output),
+      clock_(clock),
+      random_(random),
+      timers_(timers),
+      mixer_(std::make_unique<Mixer>()) {}
 
 SoundEngine::~SoundEngine() {
+    stopMusic();
     if (running_) output_.close();
 }
 
@@ -26,6 +41,60 @@ void SoundEngine::unlock() {
         if (!running_) return;
     }
     if (output_.suspended()) output_.resume();
+    if (!started_) {
+        started_ = true;
+        startMusic();
+    }
+}
+
+void SoundEngine::setMusic(bool on) {
+    music_ = on;
+    if (!on) {
+        stopMusic();
+    } else if (running_) {
+        startMusic();
+    }
+}
+
+void SoundEngine::startMusic() {
+    if (!running_ || !music_ || musicTimer_) return;
+    nextNote_ = audioTime() + kMusicLeadIn;
+    step_ = 0;
+    musicTimer_ = timers_.every(kSchedulePeriodMs, [this] { schedule(); });
+}
+
+void SoundEngine::stopMusic() {
+    if (!musicTimer_) return;
+    timers_.cancel(*musicTimer_);
+    musicTimer_.reset();
+}
+
+void SoundEngine::schedule() {
+    if (!running_) return;
+    const double now = audioTime();
+    // A step whose moment has already passed (the timer fell behind) still sounds, at once.
+    while (nextNote_ < now + kLookAhead) {
+        const auto& chord =
+            kChords[static_cast<std::size_t>(step_ / kStepsPerBar) % kChords.size()];
+        const auto i = static_cast<std::size_t>(step_ % kStepsPerBar);
+        const double delay = nextNote_ - now;
+        if (i % 2 == 0) {
+            tone({.frequency = midiFrequency(chord[0] - 24),
+                  .duration = kStep * 1.8,
+                  .waveform = Waveform::triangle,
+                  .peak = 0.5,
+                  .bus = Bus::mus},
+                 delay);
+        }
+        tone({.frequency = midiFrequency(chord[kArpeggio[i]] + 12),
+              .duration = kStep * 1.6,
+              .waveform = Waveform::sine,
+              .peak = 0.16,
+              .bus = Bus::mus},
+             delay);
+        nextNote_ += kStep;
+        ++step_;
+    }
 }
 
 std::int64_t SoundEngine::startSample(double delay) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <numbers>
 #include <optional>
 #include <random>
 #include <span>
@@ -56,6 +57,34 @@ struct Heard {
             if (std::fabs(samples[i]) > level) return static_cast<double>(i) / sound::kSampleRate;
         }
         return std::nullopt;
+    }
+    // The strength of one frequency from `from` to `to` seconds (one DFT bin, rectangular window:
+    // a note that starts with the window keeps its loud beginning).
+    double amplitudeAt(double frequency, double from, double to) const {
+        const std::size_t begin = at(from);
+        const std::size_t end = std::min(at(to), samples.size());
+        double re = 0, im = 0;
+        const double n = static_cast<double>(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            const double angle = 2 * std::numbers::pi * frequency * static_cast<double>(i - begin) /
+                                 sound::kSampleRate;
+            re += samples[i] * std::cos(angle);
+            im -= samples[i] * std::sin(angle);
+        }
+        return 2 * std::hypot(re, im) / n;
+    }
+    // The MIDI note from `low` to `high` that sounds strongest from `from` to `to` seconds.
+    int loudestNote(double from, double to, int low, int high) const {
+        int loudest = low;
+        double strongest = -1;
+        for (int note = low; note <= high; ++note) {
+            const double a = amplitudeAt(440 * std::pow(2.0, (note - 69) / 12.0), from, to);
+            if (a > strongest) {
+                strongest = a;
+                loudest = note;
+            }
+        }
+        return loudest;
     }
     // The pitch from `from` to `to` seconds after the origin, by counting rising zero crossings
     // (interpolated between samples) and dividing by the time between the first and the last.

@@ -7,6 +7,7 @@
 
 #include "tests/session/sound/listening.hpp"
 #include "tests/support/manual_clock.hpp"
+#include "tests/support/manual_timers.hpp"
 
 namespace drelko::sound {
 namespace {
@@ -44,25 +45,33 @@ class OfflineOutput final : public platform::AudioOutput {
     platform::AudioSource* source = nullptr;
 };
 
-// The engine with its seams, and everything heard since the test began listening.
+// The engine with its seams, and everything heard since the test began listening. The music is
+// off unless a test switches it on, as the settings have it by default.
 struct Rig {
+    explicit Rig(bool music = false) { engine.setMusic(music); }
+
     OfflineOutput output;
     testing::ManualClock clock;
     testing::PlannedRandom random;
-    SoundEngine engine{output, clock, random};
+    testing::ManualTimers timers;
+    SoundEngine engine{output, clock, random, timers};
     Heard heard;
 
-    // Lets `ms` pass on both clocks, listening all along (silence while no output is open).
+    // Lets `ms` pass, a millisecond at a time: the output pulls that much sound (silence while
+    // none is open), then the interface thread's clock moves on and its timers fire.
     void wait(std::int64_t ms) {
-        clock.monotonic += ms;
-        const double seconds = static_cast<double>(ms) / 1000;
-        if (output.source == nullptr) {
-            heard.samples.resize(heard.samples.size() + Heard::at(seconds));
-            return;
+        for (std::int64_t i = 0; i < ms; ++i) {
+            if (output.source == nullptr) {
+                heard.samples.resize(heard.samples.size() + Heard::at(0.001));
+            } else {
+                const Heard more = testing::listen(*output.source, 0.001);
+                heard.samples.insert(heard.samples.end(), more.samples.begin(), more.samples.end());
+            }
+            clock.monotonic += 1;
+            timers.runUntil(clock.monotonic);
         }
-        const Heard more = testing::listen(*output.source, seconds);
-        heard.samples.insert(heard.samples.end(), more.samples.begin(), more.samples.end());
     }
+    double now() const { return static_cast<double>(heard.samples.size()) / kSampleRate; }
 };
 
 // Plays one effect right after unlocking and listens for a second.
@@ -116,8 +125,9 @@ TEST(SoundEngine, UnlockResumesASuspendedOutputAndTheEngineClosesItAtTheEnd) {
     OfflineOutput output;
     testing::ManualClock clock;
     testing::PlannedRandom random;
+    testing::ManualTimers timers;
     {
-        SoundEngine engine(output, clock, random);
+        SoundEngine engine(output, clock, random, timers);
         engine.unlock();
         engine.unlock();
         EXPECT_EQ(output.resumes, 0);
@@ -126,8 +136,10 @@ TEST(SoundEngine, UnlockResumesASuspendedOutputAndTheEngineClosesItAtTheEnd) {
         EXPECT_EQ(output.resumes, 1);
         EXPECT_FALSE(output.paused);
         EXPECT_EQ(output.closes, 0);
+        EXPECT_EQ(timers.pending(), 1u) << "the music's timer";
     }
     EXPECT_EQ(output.closes, 1);
+    EXPECT_EQ(timers.pending(), 0u) << "no timer calls into an engine that is gone";
     EXPECT_EQ(output.source, nullptr);
 }
 
@@ -286,6 +298,7 @@ TEST(SoundEngine, EffectsSwitchedOffAreDroppedAndTheMusicSwitchIsLeftAlone) {
     EXPECT_FALSE(rig.engine.musicOn()) << "switching effects does not touch the music";
     rig.engine.setMusic(true);
     EXPECT_FALSE(rig.engine.soundOn()) << "switching music does not touch the effects";
+    rig.engine.setMusic(false);
     for (const char* effect : {"card", "flip", "found", "shuffle", "nope", "ui", "win"}) {
         rig.engine.play(effect);
     }
@@ -305,6 +318,160 @@ TEST(SoundEngine, SwitchingEffectsOffLetsSoundsAlreadyPlayingFinish) {
     rig.engine.setSound(false);
     rig.wait(900);
     EXPECT_NEAR(*rig.heard.lastAbove(0), 0.93, 0.001);
+}
+
+// --- the music ---
+
+constexpr std::array<std::array<int, 3>, 4> kChords = {
+    {{62, 65, 69}, {58, 62, 65}, {60, 64, 67}, {57, 61, 64}}};
+constexpr std::array<int, 8> kPattern = {0, 1, 2, 1, 2, 1, 0, 2};
+constexpr double kStep = 0.3125;
+
+// Music from the first unlock with the music on; `heard` starts at the unlock.
+Rig& withMusic(Rig& rig) {
+    rig.engine.setMusic(true);
+    rig.engine.unlock();
+    return rig;
+}
+
+TEST(SoundEngineMusic, StartsAtTheFirstUnlockATenthOfASecondLater) {
+    Rig rig(true);
+    EXPECT_EQ(rig.timers.pending(), 0u) << "no music before the first input";
+    rig.engine.unlock();
+    EXPECT_TRUE(rig.engine.musicPlaying());
+    rig.wait(1000);
+    ASSERT_TRUE(rig.heard.firstAbove(0).has_value());
+    EXPECT_NEAR(*rig.heard.firstAbove(0), 0.1, 2.0 / kSampleRate);
+    // The bass note alone is 0.5 × mus 0.22 × master 0.8; with its arpeggio note on top, a little
+    // more.
+    EXPECT_GT(rig.heard.peak(), 0.5 * 0.22 * 0.8);
+    EXPECT_LT(rig.heard.peak(), (0.5 + 0.16) * 0.22 * 0.8);
+}
+
+TEST(SoundEngineMusic, PlaysTheFourChordsWithBassTwoOctavesDownAndTheArpeggioAnOctaveUp) {
+    Rig rig;
+    withMusic(rig);
+    rig.wait(10200);
+    for (std::size_t bar = 0; bar < 4; ++bar) {
+        const double barStart = 0.1 + static_cast<double>(bar) * 8 * kStep;
+        const auto& chord = kChords[bar];
+        for (std::size_t i = 0; i < 8; ++i) {
+            const double stepStart = barStart + static_cast<double>(i) * kStep;
+            if (i % 2 == 0) {
+                EXPECT_EQ(rig.heard.loudestNote(stepStart, stepStart + 2 * kStep, 26, 50),
+                          chord[0] - 24)
+                    << "bass of bar " << bar << ", step " << i;
+            }
+            EXPECT_EQ(rig.heard.loudestNote(stepStart + 0.01, stepStart + 0.11, 69, 93),
+                      chord[static_cast<std::size_t>(kPattern[i])] + 12)
+                << "arpeggio of bar " << bar << ", step " << i;
+        }
+    }
+}
+
+TEST(SoundEngineMusic, RestartsOnItsFirstChordATenthOfASecondAfterSwitchingOn) {
+    Rig rig;
+    withMusic(rig);
+    rig.wait(3000);  // into the second bar, B flat
+    rig.engine.setMusic(false);
+    rig.wait(2000);
+    const double switchedOn = rig.now();
+    rig.engine.setMusic(true);
+    rig.wait(1000);
+    const Heard after{
+        {rig.heard.samples.begin() + static_cast<std::ptrdiff_t>(Heard::at(switchedOn)),
+         rig.heard.samples.end()}};
+    EXPECT_NEAR(*after.firstAbove(0), 0.1, 2.0 / kSampleRate);
+    EXPECT_EQ(after.loudestNote(0.1, 0.6, 26, 50), 38) << "the D minor bass";
+    EXPECT_EQ(after.loudestNote(0.11, 0.21, 69, 93), 74) << "the arpeggio's first D";
+}
+
+TEST(SoundEngineMusic, SwitchedOffNoNoteStartsMoreThanAQuarterSecondLater) {
+    // The music as it would have gone on, to compare with.
+    Rig going;
+    withMusic(going);
+    going.wait(4000);
+    // Switched off at several moments of the scheduler's cycle.
+    for (const std::int64_t offAtMs : {1000, 1031, 1059, 1213, 1500}) {
+        Rig rig;
+        withMusic(rig);
+        rig.wait(offAtMs);
+        const double off = rig.now();
+        rig.engine.setMusic(false);
+        EXPECT_FALSE(rig.engine.musicPlaying());
+        EXPECT_EQ(rig.timers.pending(), 0u);
+        rig.wait(4000 - offAtMs);
+        // The two differ from the first note that the stopped music left out.
+        std::size_t firstLeftOut = 0;
+        while (firstLeftOut < rig.heard.samples.size() &&
+               rig.heard.samples[firstLeftOut] == going.heard.samples[firstLeftOut]) {
+            ++firstLeftOut;
+        }
+        ASSERT_LT(firstLeftOut, rig.heard.samples.size()) << "off at " << offAtMs << " ms";
+        const double leftOut = static_cast<double>(firstLeftOut) / kSampleRate;
+        // Steps are kStep apart from 0.1 s; the one left out is the step under way at `leftOut`,
+        // and the last one kept started a step before it.
+        const double lastKept = 0.1 + (std::floor((leftOut - 0.1) / kStep) - 1) * kStep;
+        EXPECT_LE(lastKept, off + 0.25) << "off at " << offAtMs << " ms";
+        EXPECT_GT(leftOut, off) << "notes scheduled before the switch ring out";
+        // After the last note kept, silence once its bass has rung out.
+        EXPECT_EQ(rig.heard.peak(lastKept + kStep * 1.8 + 0.02, 10), 0);
+    }
+}
+
+TEST(SoundEngineMusic, WithEffectsOffTheMusicPlaysAndWithMusicOffTheEffectsDo) {
+    {
+        Rig rig;
+        rig.engine.setSound(false);
+        withMusic(rig);
+        rig.wait(1000);
+        EXPECT_GT(rig.heard.peak(), 0.05);
+    }
+    {
+        Rig rig;
+        rig.engine.unlock();
+        EXPECT_FALSE(rig.engine.musicPlaying());
+        rig.engine.play("card");
+        rig.wait(1000);
+        EXPECT_GT(rig.heard.peak(), 0.02);
+        EXPECT_LT(*rig.heard.lastAbove(0), 0.07);
+    }
+}
+
+TEST(SoundEngineMusic, OnlyTheFirstUnlockStartsTheMusic) {
+    Rig rig;
+    withMusic(rig);
+    rig.wait(1500);
+    rig.engine.unlock();
+    rig.engine.setMusic(true);  // already on: the music goes on where it is
+    EXPECT_EQ(rig.timers.started, 1);
+    rig.wait(2000);
+    EXPECT_EQ(rig.heard.loudestNote(2.6, 3.1, 26, 50), 34) << "the B flat bar came in its turn";
+
+    Rig later;
+    later.engine.unlock();  // music off at the first input
+    later.engine.setMusic(true);
+    EXPECT_TRUE(later.engine.musicPlaying()) << "switched on with an output: at once";
+    later.engine.setMusic(false);
+    later.engine.unlock();
+    EXPECT_FALSE(later.engine.musicPlaying()) << "a later unlock never starts the music";
+}
+
+TEST(SoundEngineMusic, AStalledTimerCatchesUpAndTheLateStepsSoundAtOnce) {
+    Rig rig;
+    withMusic(rig);
+    rig.wait(500);
+    // The interface thread is busy for 1.5 s while the audio goes on.
+    const double stallEnd = rig.now() + 1.5;
+    const Heard stalled = testing::listen(*rig.output.source, 1.5);
+    rig.heard.samples.insert(rig.heard.samples.end(), stalled.samples.begin(),
+                             stalled.samples.end());
+    // The last note scheduled before the stall (at 0.725 s) has rung out by 1.31 s.
+    EXPECT_EQ(rig.heard.peak(1.31, stallEnd), 0) << "nothing was scheduled that far ahead";
+    rig.clock.monotonic += 1500;
+    rig.timers.runUntil(rig.clock.monotonic);
+    rig.wait(300);
+    EXPECT_GT(rig.heard.peak(stallEnd, stallEnd + 0.02), 0.05) << "the missed steps sound at once";
 }
 
 }  // namespace
