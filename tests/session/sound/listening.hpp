@@ -5,17 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
-#include <deque>
 #include <numbers>
 #include <optional>
-#include <random>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "platform/audio_output.hpp"
-#include "platform/random.hpp"
 #include "session/sound/voice.hpp"
 
 namespace drelko::testing {
@@ -120,28 +115,5 @@ inline Heard listen(platform::AudioSource& source, double seconds, std::size_t b
     }
     return heard;
 }
-
-// Uniform draws: first the planned ones, in order, then a fixed pseudo-random sequence (white
-// noise that is the same on every run).
-class PlannedRandom final : public platform::Random {
-  public:
-    explicit PlannedRandom(std::deque<double> planned = {}) : planned_(std::move(planned)) {}
-
-    double uniform() override {
-        if (planned_.empty()) return std::uniform_real_distribution<double>(0, 1)(engine_);
-        const double next = planned_.front();
-        planned_.pop_front();
-        return next;
-    }
-    std::uint32_t seed31() override { return 7; }
-    std::vector<std::uint8_t> bytes(std::size_t n) override {
-        return std::vector<std::uint8_t>(n, 0);
-    }
-    void plan(double draw) { planned_.push_back(draw); }
-
-  private:
-    std::deque<double> planned_;
-    std::mt19937 engine_{20261216};
-};
 
 }  // namespace drelko::testing

@@ -8,6 +8,7 @@
 #include "tests/session/sound/listening.hpp"
 #include "tests/support/manual_clock.hpp"
 #include "tests/support/manual_timers.hpp"
+#include "tests/support/planned_random.hpp"
 
 namespace drelko::sound {
 namespace {

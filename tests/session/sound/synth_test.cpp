@@ -10,6 +10,7 @@
 #include "session/sound/spsc_queue.hpp"
 #include "session/sound/voice.hpp"
 #include "tests/session/sound/listening.hpp"
+#include "tests/support/planned_random.hpp"
 #include "tests/support/scripted_random.hpp"
 
 namespace drelko::sound {
