@@ -40,27 +40,61 @@ void Mixer::mixVoice(Playing& playing, std::span<float> out, std::int64_t blockS
     const std::int64_t first = std::max<std::int64_t>(voice.start - blockStart, 0);
     const std::int64_t last = std::min(end - blockStart, frames);
     const double busGain = gains_.master * (voice.bus() == Bus::mus ? gains_.mus : gains_.sfx);
-    constexpr double kSecondsPerSample = 1.0 / kSampleRate;
-
-    for (std::int64_t frame = first; frame < last; ++frame) {
-        const std::int64_t age = blockStart + frame - voice.start;
-        double value = 0;
-        if (voice.kind == Voice::Kind::tone) {
-            const double seconds = static_cast<double>(age) * kSecondsPerSample;
-            value = waveformValue(voice.tone.waveform, playing.phase) *
-                    toneEnvelope(voice.tone, seconds);
-            playing.phase += toneFrequency(voice.tone, seconds) * kSecondsPerSample;
-            playing.phase -= std::floor(playing.phase);
-        } else {
-            const auto index = static_cast<std::size_t>(age);
-            const double input = index < voice.noiseLength ? voice.noiseSamples[index] : 0.0;
-            value = playing.filter.process(input) * voice.noise.gain;
-        }
-        const auto sample = static_cast<float>(value * busGain);
-        out[static_cast<std::size_t>(frame) * 2] += sample;
-        out[static_cast<std::size_t>(frame) * 2 + 1] += sample;
+    const std::int64_t firstAge = blockStart + first - voice.start;
+    if (voice.kind == Voice::Kind::tone) {
+        mixTone(playing, out, firstAge, first, last, busGain);
+    } else {
+        mixNoise(playing, out, firstAge, first, last, busGain);
     }
     if (end <= blockStart + frames) playing.active = false;
+}
+
+namespace {
+
+constexpr double kSecondsPerSample = 1.0 / kSampleRate;
+
+void add(std::span<float> out, std::int64_t frame, double value) {
+    const auto sample = static_cast<float>(value);
+    out[static_cast<std::size_t>(frame) * 2] += sample;
+    out[static_cast<std::size_t>(frame) * 2 + 1] += sample;
+}
+
+}  // namespace
+
+void Mixer::mixTone(Playing& playing, std::span<float> out, std::int64_t firstAge,
+                    std::int64_t firstFrame, std::int64_t lastFrame, double gain) const {
+    const ToneSpec& spec = playing.voice.tone;
+    for (std::int64_t frame = firstFrame; frame < lastFrame; ++frame) {
+        const double seconds =
+            static_cast<double>(firstAge + frame - firstFrame) * kSecondsPerSample;
+        const EnvelopePart part = envelopePart(spec, seconds);
+        if (frame == firstFrame || part != playing.part) {
+            playing.part = part;
+            playing.envelope = toneEnvelope(spec, seconds);
+            playing.envelopeStep = envelopeStepPerSample(spec, part);
+        }
+        const bool glide = gliding(spec, seconds);
+        if (frame == firstFrame || glide != playing.gliding) {
+            playing.gliding = glide;
+            playing.frequency = toneFrequency(spec, seconds);
+            playing.frequencyStep = glide ? glideStepPerSample(spec) : 1;
+        }
+        add(out, frame, waveformValue(spec.waveform, playing.phase) * playing.envelope * gain);
+        playing.envelope *= playing.envelopeStep;
+        playing.phase += playing.frequency * kSecondsPerSample;
+        playing.phase -= std::floor(playing.phase);
+        playing.frequency *= playing.frequencyStep;
+    }
+}
+
+void Mixer::mixNoise(Playing& playing, std::span<float> out, std::int64_t firstAge,
+                     std::int64_t firstFrame, std::int64_t lastFrame, double gain) const {
+    const Voice& voice = playing.voice;
+    for (std::int64_t frame = firstFrame; frame < lastFrame; ++frame) {
+        const auto index = static_cast<std::size_t>(firstAge + frame - firstFrame);
+        const double input = index < voice.noiseLength ? voice.noiseSamples[index] : 0.0;
+        add(out, frame, playing.filter.process(input) * voice.noise.gain * gain);
+    }
 }
 
 void Mixer::render(std::span<float> interleavedStereo) noexcept {

@@ -52,7 +52,20 @@ class Mixer final : public platform::AudioSource {
         Voice voice;
         double phase = 0;
         BandPass filter;
+        // A tone's exponential ramps advance by one multiplication a sample; each block and each
+        // part of the envelope starts again from the exact value, so rounding cannot build up.
+        EnvelopePart part = EnvelopePart::attack;
+        double envelope = 0;
+        double envelopeStep = 1;
+        bool gliding = false;
+        double frequency = 0;
+        double frequencyStep = 1;
     };
+
+    void mixTone(Playing& playing, std::span<float> out, std::int64_t firstAge,
+                 std::int64_t firstFrame, std::int64_t lastFrame, double gain) const;
+    void mixNoise(Playing& playing, std::span<float> out, std::int64_t firstAge,
+                  std::int64_t firstFrame, std::int64_t lastFrame, double gain) const;
 
     void takeWaiting(std::int64_t blockStart);
     void mixVoice(Playing& playing, std::span<float> out, std::int64_t blockStart,

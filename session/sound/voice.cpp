@@ -48,9 +48,36 @@ Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& ra
     return voice;
 }
 
+EnvelopePart envelopePart(const ToneSpec& spec, double seconds) {
+    if (seconds < 0 || seconds >= spec.duration) return EnvelopePart::floor;
+    return seconds < kAttackSeconds ? EnvelopePart::attack : EnvelopePart::decay;
+}
+
+double envelopeStepPerSample(const ToneSpec& spec, EnvelopePart part) {
+    switch (part) {
+        case EnvelopePart::attack:
+            return std::pow(spec.peak / kSilentGain, 1 / (kAttackSeconds * kSampleRate));
+        case EnvelopePart::decay:
+            return std::pow(kSilentGain / spec.peak,
+                            1 / ((spec.duration - kAttackSeconds) * kSampleRate));
+        case EnvelopePart::floor:
+            break;
+    }
+    return 1;
+}
+
+bool gliding(const ToneSpec& spec, double seconds) {
+    return spec.glideTo > 0 && seconds < spec.duration;
+}
+
+double glideStepPerSample(const ToneSpec& spec) {
+    return std::pow(spec.glideTo / spec.frequency, 1 / (spec.duration * kSampleRate));
+}
+
 double toneEnvelope(const ToneSpec& spec, double seconds) {
-    if (seconds < 0 || seconds >= spec.duration) return kSilentGain;
-    if (seconds < kAttackSeconds) {
+    const EnvelopePart part = envelopePart(spec, seconds);
+    if (part == EnvelopePart::floor) return kSilentGain;
+    if (part == EnvelopePart::attack) {
         return exponentialRamp(kSilentGain, spec.peak, seconds / kAttackSeconds);
     }
     const double decay = spec.duration - kAttackSeconds;

@@ -64,6 +64,14 @@ Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& ra
 double toneEnvelope(const ToneSpec& spec, double seconds);
 // The tone's frequency `seconds` after its start.
 double toneFrequency(const ToneSpec& spec, double seconds);
+// Which part of its envelope a tone is in: attack, decay, or the floor it holds until it stops.
+enum class EnvelopePart { attack, decay, floor };
+EnvelopePart envelopePart(const ToneSpec& spec, double seconds);
+// The factor by which the envelope changes from one sample to the next within `part`.
+double envelopeStepPerSample(const ToneSpec& spec, EnvelopePart part);
+// Whether the frequency is still gliding `seconds` after the start, and its factor per sample.
+bool gliding(const ToneSpec& spec, double seconds);
+double glideStepPerSample(const ToneSpec& spec);
 // One period of the waveform at phase [0, 1): both start at 0 and rise.
 double waveformValue(Waveform waveform, double phase);
 

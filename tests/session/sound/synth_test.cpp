@@ -199,6 +199,42 @@ TEST(Mixer, TonePitchFollowsItsFrequencyAndGlide) {
     }
 }
 
+TEST(Mixer, RenderedTonesMatchTheirEnvelopeAndGlideSampleBySample) {
+    // The mixer steps its ramps by multiplication; the reference evaluates them afresh at every
+    // sample. Long tones and odd block sizes give rounding every chance to build up.
+    const ToneSpec specs[] = {
+        {.frequency = 200, .duration = 2.0, .peak = 0.5, .glideTo = 1600},
+        {.frequency = 1500,
+         .duration = 0.7,
+         .waveform = Waveform::triangle,
+         .peak = 0.13,
+         .glideTo = 90,
+         .bus = Bus::mus},
+        {.frequency = 740, .duration = 0.05, .waveform = Waveform::triangle, .peak = 0.07},
+    };
+    for (const ToneSpec& spec : specs) {
+        for (const std::size_t block : {std::size_t{333}, std::size_t{4096}}) {
+            Mixer mixer;
+            mixer.submit(toneVoice(spec, 17));
+            const auto heard = listen(mixer, spec.duration + 0.1, block);
+            const double level = spec.bus == Bus::mus ? kMusLevel : kSfxLevel;
+            double phase = 0;
+            double worst = 0;
+            for (std::size_t i = 17; i < heard.samples.size(); ++i) {
+                const double seconds = static_cast<double>(i - 17) / kSampleRate;
+                const double expected =
+                    seconds < spec.duration + 0.02
+                        ? waveformValue(spec.waveform, phase) * toneEnvelope(spec, seconds) * level
+                        : 0.0;
+                worst = std::max(worst, std::fabs(heard.samples[i] - expected));
+                phase += toneFrequency(spec, seconds) / kSampleRate;
+                phase -= std::floor(phase);
+            }
+            EXPECT_LT(worst, 1e-5 * spec.peak) << spec.frequency << " Hz, blocks of " << block;
+        }
+    }
+}
+
 TEST(Mixer, NoiseBurstSoundsForItsLengthAtAboutItsGain) {
     testing::PlannedRandom random;
     struct Case {
