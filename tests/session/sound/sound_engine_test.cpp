@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "tests/session/sound/listening.hpp"
@@ -178,6 +180,87 @@ TEST(SoundEngine, EachEffectLastsAndPeaksAsItsRecipeSays) {
         }
     }
     EXPECT_EQ(hear("applause").peak(), 0) << "an unknown effect does nothing";
+}
+
+TEST(SoundEngine, EachEffectIsExactlyTheVoicesOfItsRecipe) {
+    // Every voice of each recipe, written out with its parameters and start sample, rendered by a
+    // bare mixer from the same random draws: the engine must sound the same, sample for sample.
+    using Build = std::function<void(Mixer&, platform::Random&)>;
+    const auto at = [](double seconds) { return std::llround(seconds * kSampleRate); };
+    struct Case {
+        const char* effect;
+        double draw;  // the recipe's random value; the noise's own draws follow it
+        Build expected;
+    };
+    const Case cases[] = {
+        {"card", 0.25,
+         [](Mixer& m, platform::Random& r) {
+             r.uniform();
+             m.submit(
+                 noiseVoice({.duration = 0.05, .gain = 0.22, .centre = 2600 + 0.25 * 800}, 0, r));
+         }},
+        {"flip", 0.25,
+         [](Mixer& m, platform::Random& r) {
+             m.submit(noiseVoice({.duration = 0.04, .gain = 0.18, .centre = 3800}, 0, r));
+             m.submit(toneVoice(
+                 {.frequency = 900, .duration = 0.04, .waveform = Waveform::triangle, .peak = 0.03},
+                 0));
+         }},
+        {"found", 0.3,
+         [](Mixer& m, platform::Random& r) {
+             r.uniform();
+             const double f = 880 + 0.3 * 180;
+             m.submit(noiseVoice({.duration = 0.04, .gain = 0.15, .centre = 3000}, 0, r));
+             m.submit(toneVoice(
+                 {.frequency = f, .duration = 0.12, .peak = 0.08, .glideTo = 1.5 * f}, 0));
+         }},
+        {"shuffle", 0.25,
+         [at](Mixer& m, platform::Random& r) {
+             for (int k = 0; k < 6; ++k) {
+                 m.submit(noiseVoice({.duration = 0.05, .gain = 0.18, .centre = 2200.0 + k * 200},
+                                     at(k * 0.045), r));
+             }
+         }},
+        {"nope", 0.25,
+         [](Mixer& m, platform::Random&) {
+             m.submit(toneVoice({.frequency = 240,
+                                 .duration = 0.1,
+                                 .waveform = Waveform::triangle,
+                                 .peak = 0.07,
+                                 .glideTo = 180},
+                                0));
+         }},
+        {"ui", 0.25,
+         [](Mixer& m, platform::Random&) {
+             m.submit(toneVoice(
+                 {.frequency = 740, .duration = 0.05, .waveform = Waveform::triangle, .peak = 0.07},
+                 0));
+         }},
+        {"win", 0.25,
+         [at](Mixer& m, platform::Random&) {
+             const double notes[] = {523, 659, 784, 1047, 784, 1047, 1319};
+             for (int k = 0; k < 7; ++k) {
+                 m.submit(toneVoice({.frequency = notes[k],
+                                     .duration = 0.25,
+                                     .waveform = Waveform::triangle,
+                                     .peak = 0.13},
+                                    at(k * 0.11)));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        const Heard heard = hear(c.effect, {c.draw});
+        Mixer reference;
+        testing::PlannedRandom random({c.draw});
+        c.expected(reference, random);
+        // In the blocks the rig pulls (a millisecond each): ramps restart exactly at each block.
+        const Heard expected = testing::listen(reference, 1.0, Heard::at(0.001));
+        ASSERT_EQ(heard.samples.size(), expected.samples.size());
+        const auto differ =
+            std::mismatch(heard.samples.begin(), heard.samples.end(), expected.samples.begin());
+        EXPECT_EQ(differ.first, heard.samples.end())
+            << c.effect << " differs from sample " << differ.first - heard.samples.begin();
+    }
 }
 
 TEST(SoundEngine, TonesSoundAtTheirPitchesAndGlide) {
