@@ -63,23 +63,23 @@ void add(std::span<float> out, std::int64_t frame, double value) {
 
 void Mixer::mixTone(Playing& playing, std::span<float> out, std::int64_t firstAge,
                     std::int64_t firstFrame, std::int64_t lastFrame, double gain) const {
-    const ToneSpec& spec = playing.voice.tone;
+    const Tone& shape = playing.voice.tone;
     for (std::int64_t frame = firstFrame; frame < lastFrame; ++frame) {
         const double seconds =
             static_cast<double>(firstAge + frame - firstFrame) * kSecondsPerSample;
-        const EnvelopePart part = envelopePart(spec, seconds);
+        const EnvelopePart part = envelopePart(shape, seconds);
         if (frame == firstFrame || part != playing.part) {
             playing.part = part;
-            playing.envelope = toneEnvelope(spec, seconds);
-            playing.envelopeStep = envelopeStepPerSample(spec, part);
+            playing.envelope = toneEnvelope(shape, seconds);
+            playing.envelopeStep = envelopeStepPerSample(shape, part);
         }
-        const bool glide = gliding(spec, seconds);
+        const bool glide = gliding(shape, seconds);
         if (frame == firstFrame || glide != playing.gliding) {
             playing.gliding = glide;
-            playing.frequency = toneFrequency(spec, seconds);
-            playing.frequencyStep = glide ? glideStepPerSample(spec) : 1;
+            playing.frequency = toneFrequency(shape, seconds);
+            playing.frequencyStep = glide ? glideStepPerSample(shape) : 1;
         }
-        add(out, frame, waveformValue(spec.waveform, playing.phase) * playing.envelope * gain);
+        add(out, frame, waveformValue(shape.waveform, playing.phase) * playing.envelope * gain);
         playing.envelope *= playing.envelopeStep;
         playing.phase += playing.frequency * kSecondsPerSample;
         playing.phase -= std::floor(playing.phase);

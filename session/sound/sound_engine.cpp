@@ -101,14 +101,14 @@ std::int64_t SoundEngine::startSample(double delay) const {
     return mixer_->clockSamples() + std::llround(delay * kSampleRate);
 }
 
-void SoundEngine::tone(const ToneSpec& spec, double delay) {
+void SoundEngine::tone(const Tone& shape, double delay) {
     if (!running_) return;
-    mixer_->submit(toneVoice(spec, startSample(delay)));
+    mixer_->submit(toneVoice(shape, startSample(delay)));
 }
 
-void SoundEngine::noise(const NoiseSpec& spec, double delay) {
+void SoundEngine::noise(const Noise& shape, double delay) {
     if (!running_) return;
-    mixer_->submit(noiseVoice(spec, startSample(delay), random_));
+    mixer_->submit(noiseVoice(shape, startSample(delay), random_));
 }
 
 bool SoundEngine::throttle(std::string_view effect, std::int64_t intervalMs) {

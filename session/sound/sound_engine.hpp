@@ -51,9 +51,9 @@ class SoundEngine final : public session::Sound {
     void setMusic(bool on) override;
 
     // One oscillator voice starting `delay` seconds from the audio clock's present.
-    void tone(const ToneSpec& spec, double delay = 0);
+    void tone(const Tone& shape, double delay = 0);
     // One noise burst on the effects bus, starting `delay` seconds from the present.
-    void noise(const NoiseSpec& spec, double delay = 0);
+    void noise(const Noise& shape, double delay = 0);
     // True, noting the time, when `effect` last sounded at least `intervalMs` ago or never.
     bool throttle(std::string_view effect, std::int64_t intervalMs);
 

@@ -25,20 +25,20 @@ std::int64_t Voice::lengthInSamples() const {
     return static_cast<std::int64_t>(noiseLength) + samplesIn(kRingOutSeconds);
 }
 
-Voice toneVoice(const ToneSpec& spec, std::int64_t start) {
+Voice toneVoice(const Tone& shape, std::int64_t start) {
     Voice voice;
     voice.kind = Voice::Kind::tone;
     voice.start = start;
-    voice.tone = spec;
+    voice.tone = shape;
     return voice;
 }
 
-Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& random) {
+Voice noiseVoice(const Noise& shape, std::int64_t start, platform::Random& random) {
     Voice voice;
     voice.kind = Voice::Kind::noise;
     voice.start = start;
-    voice.noise = spec;
-    const double wanted = std::floor(kSampleRate * std::max(spec.duration, 0.0));
+    voice.noise = shape;
+    const double wanted = std::floor(kSampleRate * std::max(shape.duration, 0.0));
     voice.noiseLength = std::min(kMaxNoiseSamples, static_cast<std::size_t>(wanted));
     const auto n = static_cast<double>(voice.noiseLength);
     for (std::size_t i = 0; i < voice.noiseLength; ++i) {
@@ -48,46 +48,46 @@ Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& ra
     return voice;
 }
 
-EnvelopePart envelopePart(const ToneSpec& spec, double seconds) {
-    if (seconds < 0 || seconds >= spec.duration) return EnvelopePart::floor;
+EnvelopePart envelopePart(const Tone& shape, double seconds) {
+    if (seconds < 0 || seconds >= shape.duration) return EnvelopePart::floor;
     return seconds < kAttackSeconds ? EnvelopePart::attack : EnvelopePart::decay;
 }
 
-double envelopeStepPerSample(const ToneSpec& spec, EnvelopePart part) {
+double envelopeStepPerSample(const Tone& shape, EnvelopePart part) {
     switch (part) {
         case EnvelopePart::attack:
-            return std::pow(spec.peak / kSilentGain, 1 / (kAttackSeconds * kSampleRate));
+            return std::pow(shape.peak / kSilentGain, 1 / (kAttackSeconds * kSampleRate));
         case EnvelopePart::decay:
-            return std::pow(kSilentGain / spec.peak,
-                            1 / ((spec.duration - kAttackSeconds) * kSampleRate));
+            return std::pow(kSilentGain / shape.peak,
+                            1 / ((shape.duration - kAttackSeconds) * kSampleRate));
         case EnvelopePart::floor:
             break;
     }
     return 1;
 }
 
-bool gliding(const ToneSpec& spec, double seconds) {
-    return spec.glideTo > 0 && seconds < spec.duration;
+bool gliding(const Tone& shape, double seconds) {
+    return shape.glideTo > 0 && seconds < shape.duration;
 }
 
-double glideStepPerSample(const ToneSpec& spec) {
-    return std::pow(spec.glideTo / spec.frequency, 1 / (spec.duration * kSampleRate));
+double glideStepPerSample(const Tone& shape) {
+    return std::pow(shape.glideTo / shape.frequency, 1 / (shape.duration * kSampleRate));
 }
 
-double toneEnvelope(const ToneSpec& spec, double seconds) {
-    const EnvelopePart part = envelopePart(spec, seconds);
+double toneEnvelope(const Tone& shape, double seconds) {
+    const EnvelopePart part = envelopePart(shape, seconds);
     if (part == EnvelopePart::floor) return kSilentGain;
     if (part == EnvelopePart::attack) {
-        return exponentialRamp(kSilentGain, spec.peak, seconds / kAttackSeconds);
+        return exponentialRamp(kSilentGain, shape.peak, seconds / kAttackSeconds);
     }
-    const double decay = spec.duration - kAttackSeconds;
-    return exponentialRamp(spec.peak, kSilentGain, (seconds - kAttackSeconds) / decay);
+    const double decay = shape.duration - kAttackSeconds;
+    return exponentialRamp(shape.peak, kSilentGain, (seconds - kAttackSeconds) / decay);
 }
 
-double toneFrequency(const ToneSpec& spec, double seconds) {
-    if (spec.glideTo <= 0) return spec.frequency;
-    const double fraction = std::clamp(seconds / spec.duration, 0.0, 1.0);
-    return exponentialRamp(spec.frequency, spec.glideTo, fraction);
+double toneFrequency(const Tone& shape, double seconds) {
+    if (shape.glideTo <= 0) return shape.frequency;
+    const double fraction = std::clamp(seconds / shape.duration, 0.0, 1.0);
+    return exponentialRamp(shape.frequency, shape.glideTo, fraction);
 }
 
 double waveformValue(Waveform waveform, double phase) {

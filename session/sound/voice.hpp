@@ -24,7 +24,8 @@ static_assert(kMaxNoiseSamples == static_cast<std::size_t>(kSampleRate * kMaxNoi
 enum class Waveform { sine, triangle };
 enum class Bus { sfx, mus };
 
-struct ToneSpec {
+// What an oscillator voice plays: its pitch and glide, length, waveform, loudness and bus.
+struct Tone {
     double frequency = 440;  // Hz at the start
     double duration = 0.1;   // seconds, attack included
     Waveform waveform = Waveform::sine;
@@ -33,7 +34,8 @@ struct ToneSpec {
     Bus bus = Bus::sfx;
 };
 
-struct NoiseSpec {
+// What a noise burst plays: its length, loudness and the centre of its band.
+struct Noise {
     double duration = 0.05;  // seconds, at most kMaxNoiseSeconds
     double gain = 0.2;
     double centre = 2000;  // Hz, the band-pass centre
@@ -46,8 +48,8 @@ struct Voice {
     enum class Kind { tone, noise };
     Kind kind = Kind::tone;
     std::int64_t start = 0;
-    ToneSpec tone;
-    NoiseSpec noise;
+    Tone tone;
+    Noise noise;
     std::size_t noiseLength = 0;
     std::array<float, kMaxNoiseSamples> noiseSamples{};
 
@@ -56,22 +58,22 @@ struct Voice {
     std::int64_t lengthInSamples() const;
 };
 
-Voice toneVoice(const ToneSpec& spec, std::int64_t start);
+Voice toneVoice(const Tone& shape, std::int64_t start);
 // Fills the burst: sample i of n is a uniform value in [-1, 1) times (1 - i / n).
-Voice noiseVoice(const NoiseSpec& spec, std::int64_t start, platform::Random& random);
+Voice noiseVoice(const Noise& shape, std::int64_t start, platform::Random& random);
 
 // The tone's envelope gain `seconds` after its start.
-double toneEnvelope(const ToneSpec& spec, double seconds);
+double toneEnvelope(const Tone& shape, double seconds);
 // The tone's frequency `seconds` after its start.
-double toneFrequency(const ToneSpec& spec, double seconds);
+double toneFrequency(const Tone& shape, double seconds);
 // Which part of its envelope a tone is in: attack, decay, or the floor it holds until it stops.
 enum class EnvelopePart { attack, decay, floor };
-EnvelopePart envelopePart(const ToneSpec& spec, double seconds);
+EnvelopePart envelopePart(const Tone& shape, double seconds);
 // The factor by which the envelope changes from one sample to the next within `part`.
-double envelopeStepPerSample(const ToneSpec& spec, EnvelopePart part);
+double envelopeStepPerSample(const Tone& shape, EnvelopePart part);
 // Whether the frequency is still gliding `seconds` after the start, and its factor per sample.
-bool gliding(const ToneSpec& spec, double seconds);
-double glideStepPerSample(const ToneSpec& spec);
+bool gliding(const Tone& shape, double seconds);
+double glideStepPerSample(const Tone& shape);
 // One period of the waveform at phase [0, 1): both start at 0 and rise.
 double waveformValue(Waveform waveform, double phase);
 

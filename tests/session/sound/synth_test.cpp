@@ -58,7 +58,7 @@ TEST(SpscQueue, CarriesEveryItemInOrderBetweenTwoThreads) {
 }
 
 TEST(Voice, EnvelopeRisesInTenMillisecondsAndFallsToTheFloorAtTheEnd) {
-    const ToneSpec spec{.frequency = 440, .duration = 0.2, .peak = 0.5};
+    const Tone shape{.frequency = 440, .duration = 0.2, .peak = 0.5};
     struct Case {
         double seconds;
         double gain;
@@ -72,17 +72,17 @@ TEST(Voice, EnvelopeRisesInTenMillisecondsAndFallsToTheFloorAtTheEnd) {
         {0.21, 0.0001},  // held at the floor until the voice stops
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(toneEnvelope(spec, c.seconds), c.gain, c.gain * 1e-9) << "at " << c.seconds;
+        EXPECT_NEAR(toneEnvelope(shape, c.seconds), c.gain, c.gain * 1e-9) << "at " << c.seconds;
     }
 }
 
 TEST(Voice, GlideIsExponentialAndHoldsItsTarget) {
-    const ToneSpec spec{.frequency = 240, .duration = 0.1, .glideTo = 180.0};
-    EXPECT_DOUBLE_EQ(toneFrequency(spec, 0), 240);
-    EXPECT_NEAR(toneFrequency(spec, 0.05), std::sqrt(240.0 * 180.0), 1e-9);
-    EXPECT_NEAR(toneFrequency(spec, 0.1), 180, 1e-9);
-    EXPECT_NEAR(toneFrequency(spec, 0.115), 180, 1e-9);
-    EXPECT_DOUBLE_EQ(toneFrequency(ToneSpec{.frequency = 740}, 0.03), 740);
+    const Tone shape{.frequency = 240, .duration = 0.1, .glideTo = 180.0};
+    EXPECT_DOUBLE_EQ(toneFrequency(shape, 0), 240);
+    EXPECT_NEAR(toneFrequency(shape, 0.05), std::sqrt(240.0 * 180.0), 1e-9);
+    EXPECT_NEAR(toneFrequency(shape, 0.1), 180, 1e-9);
+    EXPECT_NEAR(toneFrequency(shape, 0.115), 180, 1e-9);
+    EXPECT_DOUBLE_EQ(toneFrequency(Tone{.frequency = 740}, 0.03), 740);
 }
 
 TEST(Voice, NoiseFadesLinearlyFromTheRandomValues) {
@@ -165,7 +165,7 @@ TEST(Mixer, ToneReachesItsPeakThroughItsBusAndMaster) {
 
 TEST(Mixer, TonePitchFollowsItsFrequencyAndGlide) {
     struct Case {
-        ToneSpec spec;
+        Tone shape;
         double from, to;  // seconds
         double pitch;     // Hz, the mean over the window
     };
@@ -192,17 +192,17 @@ TEST(Mixer, TonePitchFollowsItsFrequencyAndGlide) {
     };
     for (const Case& c : cases) {
         Mixer mixer;
-        mixer.submit(toneVoice(c.spec, 0));
-        const auto heard = listen(mixer, c.spec.duration + 0.03);
+        mixer.submit(toneVoice(c.shape, 0));
+        const auto heard = listen(mixer, c.shape.duration + 0.03);
         EXPECT_NEAR(heard.pitch(c.from, c.to), c.pitch, c.pitch * 0.015)
-            << c.spec.frequency << " Hz from " << c.from << " s";
+            << c.shape.frequency << " Hz from " << c.from << " s";
     }
 }
 
 TEST(Mixer, RenderedTonesMatchTheirEnvelopeAndGlideSampleBySample) {
     // The mixer steps its ramps by multiplication; the reference evaluates them afresh at every
     // sample. Long tones and odd block sizes give rounding every chance to build up.
-    const ToneSpec specs[] = {
+    const Tone shapes[] = {
         {.frequency = 200, .duration = 2.0, .peak = 0.5, .glideTo = 1600},
         {.frequency = 1500,
          .duration = 0.7,
@@ -212,25 +212,25 @@ TEST(Mixer, RenderedTonesMatchTheirEnvelopeAndGlideSampleBySample) {
          .bus = Bus::mus},
         {.frequency = 740, .duration = 0.05, .waveform = Waveform::triangle, .peak = 0.07},
     };
-    for (const ToneSpec& spec : specs) {
+    for (const Tone& shape : shapes) {
         for (const std::size_t block : {std::size_t{333}, std::size_t{4096}}) {
             Mixer mixer;
-            mixer.submit(toneVoice(spec, 17));
-            const auto heard = listen(mixer, spec.duration + 0.1, block);
-            const double level = spec.bus == Bus::mus ? kMusLevel : kSfxLevel;
+            mixer.submit(toneVoice(shape, 17));
+            const auto heard = listen(mixer, shape.duration + 0.1, block);
+            const double level = shape.bus == Bus::mus ? kMusLevel : kSfxLevel;
             double phase = 0;
             double worst = 0;
             for (std::size_t i = 17; i < heard.samples.size(); ++i) {
                 const double seconds = static_cast<double>(i - 17) / kSampleRate;
-                const double expected =
-                    seconds < spec.duration + 0.02
-                        ? waveformValue(spec.waveform, phase) * toneEnvelope(spec, seconds) * level
-                        : 0.0;
+                const double expected = seconds < shape.duration + 0.02
+                                            ? waveformValue(shape.waveform, phase) *
+                                                  toneEnvelope(shape, seconds) * level
+                                            : 0.0;
                 worst = std::max(worst, std::fabs(heard.samples[i] - expected));
-                phase += toneFrequency(spec, seconds) / kSampleRate;
+                phase += toneFrequency(shape, seconds) / kSampleRate;
                 phase -= std::floor(phase);
             }
-            EXPECT_LT(worst, 1e-5 * spec.peak) << spec.frequency << " Hz, blocks of " << block;
+            EXPECT_LT(worst, 1e-5 * shape.peak) << shape.frequency << " Hz, blocks of " << block;
         }
     }
 }
