@@ -26,6 +26,8 @@ std::span<const Command> commandTable() {
                 runTrack},
         Command{"layout", "layout MODE_KEY W H [--dpr X] [--left-hand]   (card size and slots)",
                 runLayout},
+        Command{"sound", "sound render DIR   (every effect and 10 s of music as WAV files)",
+                runSound},
     };
     return kCommands;
 }

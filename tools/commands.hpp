@@ -14,5 +14,6 @@ int runSeason(std::span<const std::string_view> args, CommandIo io);
 int runCatalogue(std::span<const std::string_view> args, CommandIo io);
 int runTrack(std::span<const std::string_view> args, CommandIo io);
 int runLayout(std::span<const std::string_view> args, CommandIo io);
+int runSound(std::span<const std::string_view> args, CommandIo io);
 
 }  // namespace drelko::tools
