@@ -1,6 +1,7 @@
 #include "host/app/game_window.hpp"
 
 #include <glib.h>
+#include <gtkmm/eventcontrollerlegacy.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,8 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     : options_(options),
       processStartUs_(processStartUs),
       store_(dataFolderOf(options)),
+      audio_(options.debug),
+      sound_(audio_, clock_, random_, timers_),
       table_(packagedCardFonts()),
       tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
       screens_(hud_, [this] {
@@ -59,7 +62,11 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             return false;
         },
         false);
-    signal_hide().connect([this] { storeRun(); });
+    signal_hide().connect([this] {
+        storeRun();
+        onSightChanged(true);
+    });
+    signal_show().connect([this] { onSightChanged(false); });
     signal_realize().connect([this] {
         if (auto toplevel = std::dynamic_pointer_cast<Gdk::Toplevel>(get_surface())) {
             // The surface owns the signal, so the handler holds no reference to it.
@@ -68,6 +75,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
                 minimised_ = (surface->get_state() & Gdk::Toplevel::State::MINIMIZED) !=
                              Gdk::Toplevel::State{};
                 if (minimised_) storeRun();
+                onSightChanged(minimised_ || !is_visible());
             });
         }
         if (options_.debug) {
@@ -82,6 +90,7 @@ GameWindow::~GameWindow() {
     idleStep_.disconnect();
     firstPaint_.disconnect();
     trimMemory_.disconnect();
+    suspendSound_.disconnect();
 }
 
 void GameWindow::buildLayers() {
@@ -103,6 +112,18 @@ void GameWindow::buildLayers() {
 }
 
 void GameWindow::connectInput() {
+    // On the window, in the capture phase, added first: it sees each input before any widget
+    // below does, and lets it go on.
+    auto anyInput = Gtk::EventControllerLegacy::create();
+    anyInput->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    anyInput->signal_event().connect(
+        [this](const Glib::RefPtr<const Gdk::Event>& event) {
+            onAnyInput(*event);
+            return false;
+        },
+        false);
+    add_controller(anyInput);
+
     auto drag = Gtk::GestureDrag::create();
     drag->set_button(GDK_BUTTON_PRIMARY);
     Gtk::GestureDrag* gesture = drag.get();  // owned by the table widget
@@ -143,6 +164,33 @@ void GameWindow::connectInput() {
         },
         false);
     add_controller(keys);
+}
+
+void GameWindow::onAnyInput(const Gdk::Event& event) {
+    switch (event.get_event_type()) {
+        case Gdk::Event::Type::BUTTON_PRESS:
+        case Gdk::Event::Type::KEY_PRESS:
+        case Gdk::Event::Type::TOUCH_END:
+            // Opens the sound device the first time, and resumes it after a suspension.
+            sound_.unlock();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameWindow::onSightChanged(bool outOfSight) {
+    if (!outOfSight) {
+        suspendSound_.disconnect();
+        return;
+    }
+    if (suspendSound_.connected()) return;  // already counting since the window went
+    suspendSound_ = Glib::signal_timeout().connect(
+        [this] {
+            if (minimised_ || !is_visible()) audio_.suspend();
+            return false;
+        },
+        kSuspendSoundDelayMs);
 }
 
 void GameWindow::onTableResized(int width, int height) {

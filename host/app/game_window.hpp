@@ -6,14 +6,16 @@
 
 #include <gtkmm.h>
 
+#include "host/app/glib_timers.hpp"
 #include "host/app/host_screens.hpp"
 #include "host/app/options.hpp"
+#include "host/app/sdl_audio_output.hpp"
 #include "host/app/system_clock.hpp"
 #include "host/app/system_random.hpp"
 #include "host/app/table_adapter.hpp"
 #include "host/store/sqlite_store.hpp"
 #include "session/controller.hpp"
-#include "session/sound.hpp"
+#include "session/sound/sound_engine.hpp"
 #include "session/view/hud_view.hpp"
 #include "session/view/toast_view.hpp"
 #include "table/widget/table_widget.hpp"
@@ -26,6 +28,9 @@ namespace drelko::host {
 // Frames run on the display's frame clock while anything moves or pulses; once the table holds
 // still they drop to a slow timer that only keeps the game clock, the automatic moves and the
 // toasts going, so an idle table costs next to no CPU. Any input wakes the frame clock again.
+//
+// Sound starts with the player's first input. A window nobody has seen for a while pauses the
+// sound device, and the next input starts it again.
 class GameWindow : public Gtk::ApplicationWindow {
   public:
     static constexpr int kStartWidth = 1100;
@@ -36,6 +41,9 @@ class GameWindow : public Gtk::ApplicationWindow {
     static constexpr unsigned kIdleStepMs = 90;
     // How long the size must hold still before freed memory is handed back.
     static constexpr unsigned kTrimDelayMs = 1000;
+    // How long the window must stay hidden or minimised before the sound device is paused: a
+    // quick trip to another window keeps the music going.
+    static constexpr unsigned kSuspendSoundDelayMs = 5000;
 
     GameWindow(const Options& options, std::int64_t processStartUs);
     ~GameWindow() override;
@@ -43,6 +51,10 @@ class GameWindow : public Gtk::ApplicationWindow {
   private:
     void buildLayers();
     void connectInput();
+    // Runs before every other handler of a press, key or touch end anywhere in the window.
+    void onAnyInput(const Gdk::Event& event);
+    // Pauses the sound device once the window has stayed out of sight for a while.
+    void onSightChanged(bool outOfSight);
     void onTableResized(int width, int height);
     void onAction(std::string_view action);
     // Runs one frame at `ms` and chooses how the next one comes.
@@ -59,7 +71,9 @@ class GameWindow : public Gtk::ApplicationWindow {
     SqliteStore store_;
     SystemClock clock_;
     SystemRandom random_;
-    session::Sound sound_;
+    SdlAudioOutput audio_;
+    GlibTimers timers_;
+    sound::SoundEngine sound_;
 
     Gtk::Overlay layers_;
     table::TableWidget table_;
@@ -85,6 +99,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     sigc::connection idleStep_;
     sigc::connection firstPaint_;
     sigc::connection trimMemory_;
+    sigc::connection suspendSound_;
     double dragStartX_ = 0;
     double dragStartY_ = 0;
 };
