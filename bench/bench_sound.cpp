@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/audio_output.hpp"
 #include "session/sound/mixer.hpp"
+#include "session/sound/sound_engine.hpp"
 #include "session/sound/voice.hpp"
+#include "tests/support/manual_clock.hpp"
+#include "tests/support/manual_timers.hpp"
 #include "tests/support/planned_random.hpp"
 
 namespace {
@@ -62,6 +66,45 @@ void BM_MixVoices(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixVoices)->Arg(8)->Arg(32);
+
+// A device that is always open; the benchmark pulls from it between plays, untimed.
+class PulledOutput final : public drelko::platform::AudioOutput {
+  public:
+    bool open(drelko::platform::AudioSource& source, int) override {
+        source_ = &source;
+        return true;
+    }
+    void close() override { source_ = nullptr; }
+    bool suspended() override { return false; }
+    void resume() override {}
+    drelko::platform::AudioSource* source_ = nullptr;
+};
+
+// What one effect costs the user-interface thread: building its voices and handing them to the
+// mixer. Each play comes 100 ms after the last, so no throttle skips it; the audio the effect
+// made is pulled between plays, outside the timing.
+void BM_PlayEffect(benchmark::State& state) {
+    static constexpr const char* kEffects[] = {"card", "flip", "found", "shuffle",
+                                               "nope", "ui",   "win"};
+    const char* effect = kEffects[state.range(0)];
+    PulledOutput output;
+    drelko::testing::ManualClock clock;
+    drelko::testing::ManualTimers timers;
+    drelko::testing::PlannedRandom random;
+    drelko::sound::SoundEngine engine(output, clock, random, timers);
+    engine.setMusic(false);
+    engine.unlock();
+    std::vector<float> buffer(4800 * 2);  // 100 ms
+    for (auto _ : state) {
+        engine.play(effect);
+        state.PauseTiming();
+        clock.monotonic += 100;
+        if (output.source_) output.source_->render(buffer);
+        state.ResumeTiming();
+    }
+    state.SetLabel(effect);
+}
+BENCHMARK(BM_PlayEffect)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();
