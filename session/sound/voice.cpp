@@ -1,5 +1,7 @@
 #include "session/sound/voice.hpp"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -41,8 +43,16 @@ Voice noiseVoice(const Noise& shape, std::int64_t start, platform::Random& rando
     const double wanted = std::floor(kSampleRate * std::max(shape.duration, 0.0));
     voice.noiseLength = std::min(kMaxNoiseSamples, static_cast<std::size_t>(wanted));
     const auto n = static_cast<double>(voice.noiseLength);
+    // One draw from the random source seeds a small generator for the whole burst: thousands of
+    // draws through the source would cost the interface thread far more than the burst is worth.
+    std::uint64_t state = static_cast<std::uint64_t>(random.uniform() * 0x1p53);
     for (std::size_t i = 0; i < voice.noiseLength; ++i) {
-        const double white = random.uniform() * 2 - 1;
+        // SplitMix64: well mixed, one multiply-xorshift chain a sample.
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        const double white = static_cast<double>(z >> 11) * 0x1p-53 * 2 - 1;
         voice.noiseSamples[i] = static_cast<float>(white * (1 - static_cast<double>(i) / n));
     }
     return voice;

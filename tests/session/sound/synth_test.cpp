@@ -85,14 +85,33 @@ TEST(Voice, GlideIsExponentialAndHoldsItsTarget) {
     EXPECT_DOUBLE_EQ(toneFrequency(Tone{.frequency = 740}, 0.03), 740);
 }
 
-TEST(Voice, NoiseFadesLinearlyFromTheRandomValues) {
-    testing::ScriptedRandom random({1.0 - 1e-12, 0.0, 0.75});
-    const Voice voice = noiseVoice({.duration = 0.05, .gain = 0.2, .centre = 3000}, 0, random);
-    ASSERT_EQ(voice.noiseLength, 2400u);
-    EXPECT_NEAR(voice.noiseSamples[0], 1.0, 1e-6);
-    EXPECT_NEAR(voice.noiseSamples[1], -1.0 * (1 - 1.0 / 2400), 1e-6);
-    EXPECT_NEAR(voice.noiseSamples[2], 0.5 * (1 - 2.0 / 2400), 1e-6);
-    EXPECT_NEAR(voice.noiseSamples[1200], 1.0 * 0.5, 1e-6);
+// A burst is white noise under a linear fade, the same for the same draw from the random source
+// and another for another draw.
+TEST(Voice, NoiseIsWhiteUnderALinearFadeAndFollowsItsDraw) {
+    testing::ScriptedRandom random({0.25, 0.25, 0.75});
+    const Noise shape{.duration = 0.05, .gain = 0.2, .centre = 3000};
+    const Voice first = noiseVoice(shape, 0, random);
+    const Voice again = noiseVoice(shape, 0, random);
+    const Voice other = noiseVoice(shape, 0, random);
+    ASSERT_EQ(first.noiseLength, 2400u);
+    EXPECT_EQ(first.noiseSamples, again.noiseSamples);
+    EXPECT_NE(first.noiseSamples, other.noiseSamples);
+
+    double sum = 0;
+    double sumOfSquares = 0;
+    int counted = 0;
+    for (std::size_t i = 0; i < first.noiseLength; ++i) {
+        const double fade = 1 - static_cast<double>(i) / 2400;
+        ASSERT_LE(std::fabs(first.noiseSamples[i]), fade + 1e-6) << i;
+        if (fade < 0.2) continue;
+        const double white = first.noiseSamples[i] / fade;
+        sum += white;
+        sumOfSquares += white * white;
+        ++counted;
+    }
+    // Uniform over [-1, 1]: mean 0, root mean square 1 / sqrt(3).
+    EXPECT_NEAR(sum / counted, 0, 0.05);
+    EXPECT_NEAR(std::sqrt(sumOfSquares / counted), 1 / std::sqrt(3.0), 0.03);
     EXPECT_EQ(noiseVoice({.duration = 0.04}, 0, random).noiseLength, 1920u);
 }
 
