@@ -15,9 +15,8 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// The most a game clock may show. The final score takes up to 5 points a second off 3000 in
-// int arithmetic, which would overflow some 400 million seconds in; a year is far past any game
-// and far below that.
+// The most a replayed clock may reach. The game's own clock stops at ten years; a replay is
+// refused well before, with a reason, so a tick never silently adds less than it says.
 constexpr double kMaxClockSeconds = 365.0 * 24 * 60 * 60;
 
 ordered_json eventJson(const engine::Event& e) {
