@@ -70,11 +70,7 @@ void Controller::launch(const LaunchOptions& options) {
         begin(engine::Game(mode.mode, mode.variant, *options.seed));
         return;
     }
-    if (readRun(store_, clock_)) {
-        resumeSaved();
-    } else {
-        start(modeKey_);
-    }
+    ui_.showMenu();
 }
 
 // --- games ---
@@ -116,6 +112,9 @@ void Controller::begin(engine::Game game, bool resumed) {
         usedUndo_ = false;
         counted_ = false;
     }
+    // A resumed game that was counted has been played by someone; one that was not waits for
+    // the player, like a fresh deal.
+    acted_ = resumed && counted_;
     view_.setGame(game_, resumed);
     ui_.showHud(*game_, modeKey_);
     ui_.updateHud(*game_, false);
@@ -133,7 +132,9 @@ void Controller::after() {
         if (!feedback.sound.empty()) sound_.play(feedback.sound);
         if (!feedback.toast.empty()) toast(feedback.toast);
     }
-    if (game_->moves > 0 && !counted_) {
+    // An Ace that goes home by itself does not make a game played: the player's own first
+    // action does.
+    if (game_->moves > 0 && !counted_ && (acted_ || game_->won)) {
         counted_ = true;
         ++modeStats(profile_, modeKey_).played;
         saveProfile();
@@ -236,6 +237,11 @@ void Controller::menu() {
 
 void Controller::newGame() {
     ui_.close();
+    if (!game_) {
+        // From the main menu a new game is one of the last mode played.
+        play(modeKey_);
+        return;
+    }
     const bool wasDaily = game_ && game_->daily.has_value();
     abandon();
     if (wasDaily) {
@@ -263,6 +269,8 @@ void Controller::hint() {
 }
 
 void Controller::finish() {
+    if (!game_) return;
+    playerActs();
     autoAll_ = true;
 }
 
@@ -294,7 +302,9 @@ void Controller::frame(std::int64_t ms) {
     if (!ended_ && !view_.drag()) {
         game_->tick(dt);
         autoTimer_ -= dt;
-        if (autoTimer_ <= 0 && !view_.busy()) autoStep();
+        // Ordinary automatic moves wait for a quiet table; the finish sends a card every 70 ms,
+        // the cards gliding home together.
+        if (autoTimer_ <= 0 && (autoAll_ || !view_.busy())) autoStep();
     }
     view_.advance(dt);
     ui_.updateHud(*game_, engine::canFinish(*game_) && !autoAll_);

@@ -14,6 +14,7 @@
 #include "platform/random.hpp"
 #include "session/one_shot_timers.hpp"
 #include "session/profile.hpp"
+#include "session/screen_actions.hpp"
 #include "session/screen_surface.hpp"
 #include "session/sound.hpp"
 #include "session/table_surface.hpp"
@@ -24,9 +25,13 @@ namespace drelko::session {
 // A key press as the window reports it: the character of the key (case as typed) and the
 // modifiers held.
 struct KeyPress {
+    // Keys that type no character.
+    enum class Special { None, F2 };
+
     char32_t key = 0;
     bool ctrl = false;
     bool meta = false;
+    Special special = Special::None;
 };
 
 // How the program was asked to start.
@@ -47,7 +52,7 @@ struct PixelSize {
 // and pointer input into engine calls, consumes the game's events, keeps the books of a win and
 // runs the per-frame loop. Everything runs on the user-interface thread; all times are
 // milliseconds of the clock's monotonic time, the frame time stamps included.
-class Controller {
+class Controller final : public ScreenActions {
   public:
     static constexpr double kMaxStep = 0.1;
     static constexpr double kAutoDelay = 0.12;
@@ -66,8 +71,7 @@ class Controller {
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
-    // The first game: the one asked for, else the saved run when it may be continued, else a
-    // new game of the last mode played.
+    // The first screen: the game asked for at once, else the main menu.
     void launch(const LaunchOptions& options);
 
     // --- games ---
@@ -84,17 +88,17 @@ class Controller {
     PixelSize resize(double width, double height, double scale);
 
     // --- what the screens ask for ---
-    void play(std::string_view modeKey);
-    void daily();
-    void resumeSaved();
-    void persist();
-    void menu();
-    void newGame();
-    void undo();
-    void hint();
-    void finish();
-    void restartDeal();
-    void setTheme();
+    void play(std::string_view modeKey) override;
+    void daily() override;
+    void resumeSaved() override;
+    void persist() override;
+    void menu() override;
+    void newGame() override;
+    void undo() override;
+    void hint() override;
+    void finish() override;
+    void restartDeal() override;
+    void setTheme() override;
 
     // --- input ---
     // Returns whether the key's default action is to be suppressed.
@@ -116,6 +120,8 @@ class Controller {
     bool ended() const { return ended_; }
     bool usedUndo() const { return usedUndo_; }
     bool counted() const { return counted_; }
+    // Whether the player has acted in the current game (a move, a draw, a tap or the finish).
+    bool acted() const { return acted_; }
     bool autoAll() const { return autoAll_; }
     double autoTimer() const { return autoTimer_; }
     Profile& profile() { return profile_; }
@@ -126,6 +132,8 @@ class Controller {
   private:
     void saveProfile();
     void autoStep();
+    // The player's own action in the current game: from now on a move counts the game played.
+    void playerActs() { acted_ = true; }
     std::int64_t now() const { return clock_.monotonicMs(); }
 
     platform::KeyValueStore& store_;
@@ -144,6 +152,7 @@ class Controller {
     bool ended_ = false;
     bool usedUndo_ = false;
     bool counted_ = false;
+    bool acted_ = false;
     bool autoAll_ = false;
     double autoTimer_ = 0;
     double width_ = 0;

@@ -5,6 +5,12 @@ namespace drelko::session {
 
 // Keys work whenever a game is current, whichever screen is shown.
 bool Controller::keyPress(const KeyPress& key) {
+    // F2 and Ctrl+N deal a new game, from the table or from the menus.
+    if (key.special == KeyPress::Special::F2 ||
+        (key.ctrl && (key.key == U'n' || key.key == U'N'))) {
+        newGame();
+        return true;
+    }
     if (!game_) return false;
     switch (key.key) {
         case U'z':
@@ -22,6 +28,7 @@ bool Controller::keyPress(const KeyPress& key) {
             return false;
         case U' ':
             if (game_->mode == engine::Family::FreeCell) return false;
+            playerActs();
             game_->stock();
             after();
             return true;

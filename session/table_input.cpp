@@ -27,6 +27,7 @@ bool Controller::press(double x, double y) {
     if (!hit) return false;
 
     if (game_->isKind(hit->pile, engine::PileKind::Stock)) {
+        playerActs();
         if (!game_->stock() && game_->mode == engine::Family::Klondike) sound_.play("nope");
         // A Spider deal refused for an empty column shows its toast at once.
         after();
@@ -61,6 +62,7 @@ void Controller::endDrag() {
     }
     const table::DragState drag = *held;
     held.reset();
+    playerActs();
 
     const auto& source = game_->piles[static_cast<std::size_t>(drag.from)].cards;
     const int count = static_cast<int>(source.size()) - drag.at;

@@ -146,6 +146,40 @@ TEST_F(ControllerTest, TheFirstMoveCountsTheGameAndEveryChangeStoresTheRun) {
     EXPECT_TRUE(game().events.empty());
 }
 
+// A Klondike deal with an Ace face up on a column, which goes home by itself.
+engine::Seed dealWithAnAceOnTop() {
+    for (std::uint32_t seed = 1; seed < 500; ++seed) {
+        const engine::Game game(Family::Klondike, 1, seed);
+        for (const auto& pile : game.piles) {
+            if (pile.kind == engine::PileKind::Tab && pile.cards.back().rank == 1) {
+                return engine::Seed(seed);
+            }
+        }
+    }
+    ADD_FAILURE() << "no deal shows an Ace";
+    return engine::Seed(1);
+}
+
+TEST_F(ControllerTest, AnAceGoingHomeByItselfDoesNotCountTheGamePlayed) {
+    ctl().launch({"klondike1", dealWithAnAceOnTop()});
+    run(1000, 100);
+    ASSERT_GE(game().moves, 1) << "the Ace went home";
+    EXPECT_FALSE(ctl().counted());
+    EXPECT_EQ(stats("klondike1").played, 0);
+
+    // Leaving at once neither adds to "played" nor ends a streak.
+    modeStats(ctl().profile(), "klondike1").streak = 3;
+    ctl().newGame();
+    EXPECT_EQ(stats("klondike1").played, 0);
+    EXPECT_EQ(stats("klondike1").streak, 3);
+
+    // The player's own first action counts it.
+    run(100);  // the new deal is shuffled
+    ctl().keyPress({U' '});
+    EXPECT_TRUE(ctl().counted());
+    EXPECT_EQ(stats("klondike1").played, 1);
+}
+
 TEST_F(ControllerTest, SpiderDealWithAnEmptyColumnToastsAndDealsNothing) {
     engine::Game spider(Family::Spider, 1, 5);
     auto& first = spider.piles[9].cards;
@@ -180,6 +214,7 @@ TEST(ControllerKeys, CommandsAndWhichDefaultsAreSuppressed) {
         {"spider1", {U' '}, true, Effect::Draw},
         {"freecell", {U' '}, false, Effect::None},
         {"klondike1", {U'x'}, false, Effect::None},
+        {"klondike1", {U'n'}, false, Effect::None},
     };
     for (const auto& c : cases) {
         Rig rig;
@@ -200,6 +235,29 @@ TEST(ControllerKeys, CommandsAndWhichDefaultsAreSuppressed) {
         }
         EXPECT_TRUE(rig.ctl().toasts().shown().empty()) << label;
     }
+}
+
+TEST(ControllerKeys, F2AndCtrlNDealANewGameOfTheMode) {
+    const KeyPress keys[] = {{0, false, false, KeyPress::Special::F2}, {U'n', true}, {U'N', true}};
+    for (const KeyPress& key : keys) {
+        Rig rig;
+        rig.random.seeds = {11};
+        rig.ctl().profile().settings.winnable = false;
+        rig.ctl().launch({"spider2", engine::Seed(4)});
+        EXPECT_TRUE(rig.ctl().keyPress(key));
+        EXPECT_EQ(rig.game().seed.bits, 11u);
+        EXPECT_EQ(rig.ctl().modeKey(), "spider2");
+        EXPECT_EQ(rig.screens.closes, 1) << "an open menu closes";
+    }
+    // From the main menu: a game of the last mode played.
+    Rig rig;
+    Profile profile;
+    profile.lastMode = "freecell";
+    saveProfile(rig.store, profile);
+    rig.ctl().launch({});
+    EXPECT_TRUE(rig.ctl().keyPress({0, false, false, KeyPress::Special::F2}));
+    ASSERT_NE(rig.ctl().game(), nullptr);
+    EXPECT_EQ(rig.game().mode, Family::FreeCell);
 }
 
 TEST_F(ControllerTest, KeysDoNothingWithoutAGame) {
@@ -285,6 +343,35 @@ TEST_F(ControllerTest, FinishSendsEveryCardHomeWithItsOwnUndoSteps) {
     run(200, 100);
     EXPECT_TRUE(game().won);
     EXPECT_TRUE(ctl().ended());
+}
+
+TEST_F(ControllerTest, FinishingMovesGoOutWhileEarlierCardsStillGlide) {
+    ctl().profile().settings.autoFound = false;
+    ctl().begin(testing::fourKingsLeft());
+    table.gliding = true;
+    ctl().finish();
+    run(900, 100);  // the half second after the deal, then four moves
+    EXPECT_TRUE(game().won) << "a card every 70 ms, not one per quiet table";
+    EXPECT_TRUE(ctl().counted()) << "the finish is the player's own action";
+}
+
+TEST(ControllerFinish, AFullKlondikeTableGoesHomeWithinSixSeconds) {
+    // Every card face up in the columns, in order: 52 finishing moves.
+    Rig rig;
+    engine::Game game(Family::Klondike, 1, 1);
+    for (auto& pile : game.piles) pile.cards.clear();
+    for (std::uint8_t rank = 13; rank >= 1; --rank) {
+        for (std::uint8_t suit = 0; suit < 4; ++suit) {
+            game.piles[static_cast<std::size_t>(6 + suit)].cards.push_back(
+                {static_cast<std::uint8_t>(suit * 13 + rank - 1), suit, rank, true});
+        }
+    }
+    rig.ctl().profile().settings.autoFound = false;
+    rig.ctl().begin(std::move(game));
+    rig.table.gliding = true;  // cards never settle: the finish must not wait for them
+    rig.ctl().finish();
+    rig.run(6000);
+    EXPECT_TRUE(rig.game().won);
 }
 
 TEST_F(ControllerTest, FinishEndsWhenNothingMoreGoesHome) {
@@ -456,14 +543,22 @@ TEST_F(ControllerTest, ResumeWithoutAValidRunShowsTheMenu) {
     EXPECT_EQ(screens.menus, 1);
 }
 
-TEST_F(ControllerTest, LaunchWithoutAModeStartsTheLastModeWhenNothingWasSaved) {
-    Profile p;
-    p.lastMode = "spider2";
-    saveProfile(store, p);
+TEST_F(ControllerTest, LaunchWithoutAModeShowsTheMainMenuWithTheContinueLabel) {
+    engine::Game old(Family::FreeCell, 0, 9);
+    ASSERT_TRUE(old.move({8, 1, 0}));
+    storeRun(store, "freecell", true, true, old);
     ctl().launch({});
+    EXPECT_EQ(ctl().game(), nullptr);
+    EXPECT_EQ(screens.menus, 1);
+    EXPECT_EQ(screens.saved, "FreeCell Classic \u00b7 1 moves");
+    EXPECT_TRUE(table.steps.empty());
+
+    ctl().resumeSaved();
     ASSERT_NE(ctl().game(), nullptr);
-    EXPECT_EQ(ctl().modeKey(), "spider2");
-    EXPECT_FALSE(table.lastResumed);
+    EXPECT_TRUE(table.lastResumed);
+    EXPECT_EQ(ctl().modeKey(), "freecell");
+    EXPECT_EQ(game().moves, 1);
+    EXPECT_TRUE(ctl().usedUndo());
 }
 
 TEST_F(ControllerTest, LaunchWithAModeAndSeedDealsThatDealAndDiscardsTheSavedRun) {
@@ -480,18 +575,6 @@ TEST_F(ControllerTest, LaunchWithAModeAndSeedDealsThatDealAndDiscardsTheSavedRun
     EXPECT_EQ(screens.saved, "");
 }
 
-TEST_F(ControllerTest, LaunchWithoutAModeContinuesAValidSavedRun) {
-    engine::Game old(Family::FreeCell, 0, 9);
-    ASSERT_TRUE(old.move({8, 1, 0}));
-    storeRun(store, "freecell", true, true, old);
-    ctl().launch({});
-    ASSERT_NE(ctl().game(), nullptr);
-    EXPECT_TRUE(table.lastResumed);
-    EXPECT_EQ(ctl().modeKey(), "freecell");
-    EXPECT_EQ(game().moves, 1);
-    EXPECT_TRUE(ctl().usedUndo());
-}
-
 TEST(ControllerRestart, AnUnfinishedGameSurvivesARestartOfTheProgram) {
     testing::RealStore real;
     Rig rig;
@@ -506,6 +589,8 @@ TEST(ControllerRestart, AnUnfinishedGameSurvivesARestartOfTheProgram) {
     EXPECT_EQ(rig.screens.saved, "Klondike Draw 1 \u00b7 2 moves");
     second.resize(1100, 800, 1);
     second.launch({});
+    EXPECT_EQ(second.game(), nullptr) << "the main menu comes first";
+    second.resumeSaved();
     ASSERT_NE(second.game(), nullptr);
     EXPECT_EQ(second.game()->moves, 2);
     EXPECT_EQ(second.game()->seed.bits, 4u);
