@@ -129,6 +129,7 @@ void Screens::reset() {
 
 void Screens::present(const ScreenContent& content) {
     shown_ = content.name;
+    ++presentations_;
     presenter_.present(content);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ class Screens final : public ScreenSurface {
     // The name of the screen shown ("menu", "settings", ...), "" when the panel is closed.
     const std::string& shown() const { return shown_; }
     bool resetArmed() const { return resetArmed_; }
+    // Counts the screens presented so far: a change tells the window a new screen is up.
+    std::uint64_t presentations() const { return presentations_; }
 
   private:
     void present(const ScreenContent& content);
@@ -69,6 +72,7 @@ class Screens final : public ScreenSurface {
     std::string saved_;
     std::string shown_;
     bool resetArmed_ = false;
+    std::uint64_t presentations_ = 0;
 };
 
 }  // namespace drelko::session

@@ -6,14 +6,20 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/app/control_map.hpp"
 #include "host/app/fonts.hpp"
 #include "host/app/memory_policy.hpp"
+#include "host/app/open_url.hpp"
 
 namespace drelko::host {
 
 namespace {
 
 constexpr std::string_view kReadOnlyToast = "Progress can't be saved: the data folder is read-only";
+constexpr std::string_view kDeveloperKey = "drelko.debug";
+#ifndef DRELKO_WEB_SITE
+#define DRELKO_WEB_SITE "https://kavoru.com"
+#endif
 
 // Every layer above the table fills the window; a layer that has nothing to show lets the
 // pointer through.
@@ -33,23 +39,28 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
       audio_(options.debug),
       sound_(audio_, clock_, random_, timers_),
       table_(packagedCardFonts()),
+      screensView_(hud_),
       tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
-      screens_(hud_, [this] {
-          // Until the main menu exists, asking for it starts a new game of the last mode.
-          Glib::signal_idle().connect_once([this] {
-              if (controller_ && !controller_->game()) controller_->play(controller_->modeKey());
-              wake();
-          });
-      }) {
+      screens_(screensView_, sound_, clock_) {
     set_title("drelko");
     set_default_size(kStartWidth, kStartHeight);
     set_size_request(kMinWidth, kMinHeight);
     set_icon_name("drelko");
 
+    developer_ = options_.debug || store_.get(std::string(kDeveloperKey)) == "1";
     buildLayers();
+    startSplash();
     controller_ = std::make_unique<session::Controller>(store_, clock_, random_, sound_,
                                                         tableSurface_, screens_);
-    hud_.onAction = [this](std::string_view action) { onAction(action); };
+    screens_.attach(controller_->profile(), *controller_);
+    hud_.onAction = [this](std::string_view action) {
+        screens_.onClick({std::string(action), {}});
+        wake();
+    };
+    screensView_.onAction = [this](const session::ScreenAction& action) {
+        onScreenAction(action);
+    };
+    screensView_.setBackdropSource(table_);
     connectInput();
 
     table_.signalResized().connect(sigc::mem_fun(*this, &GameWindow::onTableResized));
@@ -82,6 +93,10 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             // After the frame clock's own paint handler: the first frame has been drawn.
             firstPaint_ = get_frame_clock()->signal_paint().connect([this] { logStartUp(); }, true);
         }
+        if (developer_) {
+            controlLog_ = get_frame_clock()->signal_after_paint().connect(
+                [this] { logControlsIfChanged(); });
+        }
     });
 }
 
@@ -91,6 +106,9 @@ GameWindow::~GameWindow() {
     firstPaint_.disconnect();
     trimMemory_.disconnect();
     suspendSound_.disconnect();
+    splashFade_.disconnect();
+    splashGone_.disconnect();
+    controlLog_.disconnect();
 }
 
 void GameWindow::buildLayers() {
@@ -100,15 +118,16 @@ void GameWindow::buildLayers() {
     // hub toasts, splash, update notice.
     layers_.add_overlay(hud_.widget());
     layers_.add_overlay(toasts_.widget());
-    for (auto [layer, name] : {std::pair{&screensLayer_, "screens"},
-                               {&effects_, "effects"},
+    layers_.add_overlay(screensView_.widget());
+    for (auto [layer, name] : {std::pair{&effects_, "effects"},
                                {&hubPanels_, "hub-panels"},
-                               {&hubToasts_, "hub-toasts"},
-                               {&splash_, "splash"},
-                               {&updateNotice_, "update-notice"}}) {
+                               {&hubToasts_, "hub-toasts"}}) {
         setUpLayer(*layer, name);
         layers_.add_overlay(*layer);
     }
+    layers_.add_overlay(splash_.widget());
+    setUpLayer(updateNotice_, "update-notice");
+    layers_.add_overlay(updateNotice_);
 }
 
 void GameWindow::connectInput() {
@@ -151,17 +170,11 @@ void GameWindow::connectInput() {
     });
     table_.add_controller(drag);
 
+    // In the capture phase: the table's keys act on the game before a focused button sees them.
     auto keys = Gtk::EventControllerKey::create();
+    keys->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     keys->signal_key_pressed().connect(
-        [this](guint keyval, guint, Gdk::ModifierType state) {
-            const session::KeyPress press{
-                static_cast<char32_t>(gdk_keyval_to_unicode(keyval)),
-                (state & Gdk::ModifierType::CONTROL_MASK) != Gdk::ModifierType{},
-                (state & Gdk::ModifierType::META_MASK) != Gdk::ModifierType{}};
-            const bool handled = controller_->keyPress(press);
-            wake();
-            return handled;
-        },
+        [this](guint keyval, guint, Gdk::ModifierType state) { return onKey(keyval, state); },
         false);
     add_controller(keys);
 }
@@ -169,8 +182,11 @@ void GameWindow::connectInput() {
 void GameWindow::onAnyInput(const Gdk::Event& event) {
     switch (event.get_event_type()) {
         case Gdk::Event::Type::BUTTON_PRESS:
-        case Gdk::Event::Type::KEY_PRESS:
         case Gdk::Event::Type::TOUCH_END:
+            focusByTab_ = false;
+            sound_.unlock();
+            break;
+        case Gdk::Event::Type::KEY_PRESS:
             // Opens the sound device the first time, and resumes it after a suspension.
             sound_.unlock();
             break;
@@ -233,20 +249,129 @@ void GameWindow::releaseMemoryLater() {
         kTrimDelayMs);
 }
 
-void GameWindow::onAction(std::string_view action) {
-    sound_.unlock();
-    sound_.play("ui");
-    if (action == "new") {
-        controller_->newGame();
-    } else if (action == "undo") {
-        controller_->undo();
-    } else if (action == "hint") {
-        controller_->hint();
-    } else if (action == "finish") {
-        controller_->finish();
+void GameWindow::onScreenAction(const session::ScreenAction& action) {
+    if (action.name == "brand") {
+        sound_.unlock();
+        sound_.play("ui");
+        openUrl(DRELKO_WEB_SITE);
+        return;
     }
-    // "game-menu" opens the in-game menu, which comes with the screens.
+    screens_.onClick(action);
     wake();
+}
+
+namespace {
+
+Key keyOf(guint keyval) {
+    switch (keyval) {
+        case GDK_KEY_space:
+        case GDK_KEY_KP_Space:
+            return Key::Space;
+        case GDK_KEY_Return:
+        case GDK_KEY_KP_Enter:
+        case GDK_KEY_ISO_Enter:
+            return Key::Enter;
+        case GDK_KEY_Escape:
+            return Key::Escape;
+        case GDK_KEY_F2:
+            return Key::F2;
+        case GDK_KEY_Tab:
+        case GDK_KEY_KP_Tab:
+        case GDK_KEY_ISO_Left_Tab:
+            return Key::Tab;
+        case GDK_KEY_Left:
+        case GDK_KEY_Right:
+        case GDK_KEY_Up:
+        case GDK_KEY_Down:
+        case GDK_KEY_KP_Left:
+        case GDK_KEY_KP_Right:
+        case GDK_KEY_KP_Up:
+        case GDK_KEY_KP_Down:
+            return Key::Arrow;
+        default:
+            return gdk_keyval_to_unicode(keyval) != 0 ? Key::Character : Key::Other;
+    }
+}
+
+}  // namespace
+
+bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
+    const auto held = [state](Gdk::ModifierType m) { return (state & m) != Gdk::ModifierType{}; };
+    KeyInput input;
+    input.key = keyOf(keyval);
+    input.character = static_cast<char32_t>(gdk_keyval_to_unicode(gdk_keyval_to_lower(keyval)));
+    input.ctrl = held(Gdk::ModifierType::CONTROL_MASK);
+    input.meta = held(Gdk::ModifierType::META_MASK);
+    if (input.key == Key::Tab) focusByTab_ = true;
+
+    KeyContext context;
+    context.textField = dynamic_cast<Gtk::Editable*>(get_focus()) != nullptr;
+    context.screenOpen = !screens_.shown().empty();
+    context.focusByTab = focusByTab_;
+
+    switch (routeKey(input, context)) {
+        case KeyRoute::Toolkit:
+            return false;
+        case KeyRoute::Swallow:
+            return true;
+        case KeyRoute::Quit:
+            quit();
+            return true;
+        case KeyRoute::Escape: {
+            const auto* game = controller_->game();
+            const bool used = screens_.escape(game && !controller_->ended());
+            wake();
+            return used;
+        }
+        case KeyRoute::Controller: {
+            session::KeyPress press;
+            press.key = input.key == Key::Space ? U' ' : input.character;
+            press.ctrl = input.ctrl;
+            press.meta = input.meta;
+            if (input.key == Key::F2) press.special = session::KeyPress::Special::F2;
+            controller_->keyPress(press);
+            wake();
+            // Used up even when the game ignored it: a focused button must never take it.
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameWindow::quit() {
+    storeRun();
+    close();
+}
+
+void GameWindow::startSplash() {
+    const unsigned fadeMs = developer_ ? 0 : kSplashFadeMs;
+    const unsigned goneMs = developer_ ? kQuickSplashMs : kSplashGoneMs;
+    splashFade_ = Glib::signal_timeout().connect(
+        [this] {
+            splash_.startFade();
+            return false;
+        },
+        fadeMs);
+    splashGone_ = Glib::signal_timeout().connect(
+        [this] {
+            splash_.remove();
+            return false;
+        },
+        goneMs);
+}
+
+void GameWindow::logControlsIfChanged() {
+    const bool hudShown = hud_.widget().get_visible();
+    if (screens_.presentations() == loggedPresentations_ && hudShown == loggedHud_) return;
+    loggedPresentations_ = screens_.presentations();
+    loggedHud_ = hudShown;
+    std::vector<ControlPlace> places = controlPlaces(screensView_.widget(), *this);
+    if (hudShown) {
+        for (ControlPlace& place : controlPlaces(hud_.widget(), *this)) {
+            places.push_back(std::move(place));
+        }
+    }
+    std::fputs(controlMapText(places).c_str(), stderr);
 }
 
 void GameWindow::frame(std::int64_t ms) {

@@ -7,7 +7,7 @@
 #include <gtkmm.h>
 
 #include "host/app/glib_timers.hpp"
-#include "host/app/host_screens.hpp"
+#include "host/app/key_routing.hpp"
 #include "host/app/options.hpp"
 #include "host/app/sdl_audio_output.hpp"
 #include "host/app/system_clock.hpp"
@@ -15,8 +15,11 @@
 #include "host/app/table_adapter.hpp"
 #include "host/store/sqlite_store.hpp"
 #include "session/controller.hpp"
+#include "session/screens.hpp"
 #include "session/sound/sound_engine.hpp"
 #include "session/view/hud_view.hpp"
+#include "session/view/screens_view.hpp"
+#include "session/view/splash_view.hpp"
 #include "session/view/toast_view.hpp"
 #include "table/widget/table_widget.hpp"
 
@@ -44,6 +47,11 @@ class GameWindow : public Gtk::ApplicationWindow {
     // How long the window must stay hidden or minimised before the sound device is paused: a
     // quick trip to another window keeps the music going.
     static constexpr unsigned kSuspendSoundDelayMs = 5000;
+    // The splash starts fading this long after start-up and is gone at kSplashGoneMs; under the
+    // developer switch it fades at once and is gone after kQuickSplashMs.
+    static constexpr unsigned kSplashFadeMs = 1300;
+    static constexpr unsigned kSplashGoneMs = 1800;
+    static constexpr unsigned kQuickSplashMs = 50;
 
     GameWindow(const Options& options, std::int64_t processStartUs);
     ~GameWindow() override;
@@ -56,7 +64,13 @@ class GameWindow : public Gtk::ApplicationWindow {
     // Pauses the sound device once the window has stayed out of sight for a while.
     void onSightChanged(bool outOfSight);
     void onTableResized(int width, int height);
-    void onAction(std::string_view action);
+    void onScreenAction(const session::ScreenAction& action);
+    // Returns whether the key was used up.
+    bool onKey(guint keyval, Gdk::ModifierType state);
+    void quit();
+    void startSplash();
+    // Under the developer switch, prints where the controls lie once a new screen is drawn.
+    void logControlsIfChanged();
     // Runs one frame at `ms` and chooses how the next one comes.
     void frame(std::int64_t ms);
     void wake();
@@ -79,19 +93,25 @@ class GameWindow : public Gtk::ApplicationWindow {
     table::TableWidget table_;
     session::view::HudView hud_;
     session::view::ToastView toasts_;
-    // Layers of later screens and the hub, empty for now but in their places in the stack.
-    Gtk::Box screensLayer_;
+    session::view::ScreensView screensView_;
+    // Layers of the hub, empty for now but in their places in the stack.
     Gtk::Box effects_;
     Gtk::Box hubPanels_;
     Gtk::Box hubToasts_;
-    Gtk::Box splash_;
+    session::view::SplashView splash_;
     Gtk::Box updateNotice_;
 
     TableAdapter tableSurface_;
-    HostScreens screens_;
+    session::Screens screens_;
     std::unique_ptr<session::Controller> controller_;
 
+    // The developer switch: --debug, or "drelko.debug" stored as "1".
+    bool developer_ = false;
     bool launched_ = false;
+    // The keyboard focus got where it is through Tab (a pointer press forgets it).
+    bool focusByTab_ = false;
+    std::uint64_t loggedPresentations_ = 0;
+    bool loggedHud_ = false;
     bool tableMoving_ = false;
     bool minimised_ = false;
     guint tickId_ = 0;
@@ -100,6 +120,9 @@ class GameWindow : public Gtk::ApplicationWindow {
     sigc::connection firstPaint_;
     sigc::connection trimMemory_;
     sigc::connection suspendSound_;
+    sigc::connection splashFade_;
+    sigc::connection splashGone_;
+    sigc::connection controlLog_;
     double dragStartX_ = 0;
     double dragStartY_ = 0;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace drelko::host {
+
+// Which way a key press goes in the window. The table's keys act on the game whatever button
+// has the focus, so the window decides before any widget sees the key.
+enum class KeyRoute {
+    Toolkit,     // the focused widget handles it, as the toolkit does
+    Controller,  // a game command: undo, hint, draw, a new deal
+    Escape,      // the in-game menu during play, one screen back elsewhere
+    Quit,        // store the run and close the window
+    Swallow,     // nobody: the key would only disturb the focus
+};
+
+// The keys the window tells apart; every other key is `Other`.
+enum class Key { Other, Character, Space, Enter, Escape, F2, Tab, Arrow };
+
+struct KeyInput {
+    Key key = Key::Other;
+    char32_t character = 0;  // with Key::Character, lower case
+    bool ctrl = false;
+    bool meta = false;
+};
+
+struct KeyContext {
+    bool textField = false;    // a text field has the focus: it gets every key
+    bool screenOpen = false;   // an overlay screen (menu, settings, results...) is shown
+    bool focusByTab = false;   // the focus got where it is through Tab, not on its own
+};
+
+KeyRoute routeKey(const KeyInput& input, const KeyContext& context);
+
+}  // namespace drelko::host
