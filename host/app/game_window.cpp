@@ -57,9 +57,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
         screens_.onClick({std::string(action), {}});
         wake();
     };
-    screensView_.onAction = [this](const session::ScreenAction& action) {
-        onScreenAction(action);
-    };
+    screensView_.onAction = [this](const session::ScreenAction& action) { onScreenAction(action); };
     screensView_.setBackdropSource(table_);
     connectInput();
 
@@ -94,8 +92,8 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             firstPaint_ = get_frame_clock()->signal_paint().connect([this] { logStartUp(); }, true);
         }
         if (developer_) {
-            controlLog_ = get_frame_clock()->signal_after_paint().connect(
-                [this] { logControlsIfChanged(); });
+            controlLog_ =
+                get_frame_clock()->signal_after_paint().connect([this] { logControlsIfChanged(); });
         }
     });
 }

@@ -23,8 +23,7 @@ KeyRoute routeKey(const KeyInput& input, const KeyContext& context) {
         case Key::Enter:
             // A button on the table's bars takes Enter only when the player tabbed to it: the
             // focus may rest on New without the player ever choosing it.
-            return context.screenOpen || context.focusByTab ? KeyRoute::Toolkit
-                                                            : KeyRoute::Swallow;
+            return context.screenOpen || context.focusByTab ? KeyRoute::Toolkit : KeyRoute::Swallow;
         case Key::Arrow:
             // Arrows would walk the focus onto the table's buttons, where Enter deals again.
             return context.screenOpen ? KeyRoute::Toolkit : KeyRoute::Swallow;

@@ -23,9 +23,9 @@ struct KeyInput {
 };
 
 struct KeyContext {
-    bool textField = false;    // a text field has the focus: it gets every key
-    bool screenOpen = false;   // an overlay screen (menu, settings, results...) is shown
-    bool focusByTab = false;   // the focus got where it is through Tab, not on its own
+    bool textField = false;   // a text field has the focus: it gets every key
+    bool screenOpen = false;  // an overlay screen (menu, settings, results...) is shown
+    bool focusByTab = false;  // the focus got where it is through Tab, not on its own
 };
 
 KeyRoute routeKey(const KeyInput& input, const KeyContext& context);

@@ -17,7 +17,9 @@ TEST(KeyRouting, TableKeysReachTheGameWhateverHasTheFocus) {
         KeyRoute route;
     } cases[] = {
         {"space draws on the table", {Key::Space}, table, KeyRoute::Controller},
-        {"space draws though a bar button was tabbed to", {Key::Space}, tabbed,
+        {"space draws though a bar button was tabbed to",
+         {Key::Space},
+         tabbed,
          KeyRoute::Controller},
         {"space presses the focused button of a screen", {Key::Space}, screen, KeyRoute::Toolkit},
         {"enter on a button the player never chose", {Key::Enter}, table, KeyRoute::Swallow},
