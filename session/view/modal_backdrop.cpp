@@ -23,7 +23,26 @@ void ModalBackdrop::clear() {
     frame_.reset();
 }
 
-void ModalBackdrop::capture(Gtk::Widget& source) {
+namespace {
+
+// Appends the widget's current frame at its place within `source`.
+void appendFrameOf(GtkSnapshot* snapshot, Gtk::Widget& widget, Gtk::Widget& source) {
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(widget.gobj(), source.gobj(), &bounds)) return;
+    GdkPaintable* live = gtk_widget_paintable_new(widget.gobj());
+    GdkPaintable* still = gdk_paintable_get_current_image(live);
+    g_object_unref(live);
+    gtk_snapshot_save(snapshot);
+    const graphene_point_t origin = pointOf(bounds.origin.x, bounds.origin.y);
+    gtk_snapshot_translate(snapshot, &origin);
+    gdk_paintable_snapshot(still, snapshot, bounds.size.width, bounds.size.height);
+    gtk_snapshot_restore(snapshot);
+    g_object_unref(still);
+}
+
+}  // namespace
+
+void ModalBackdrop::capture(Gtk::Widget& source, Gtk::Widget& panel) {
     const int width = source.get_width();
     const int height = source.get_height();
     GtkNative* native = gtk_widget_get_native(source.gobj());
@@ -32,10 +51,6 @@ void ModalBackdrop::capture(Gtk::Widget& source) {
         frame_.reset();
         return;
     }
-    GdkPaintable* live = gtk_widget_paintable_new(source.gobj());
-    GdkPaintable* still = gdk_paintable_get_current_image(live);
-    g_object_unref(live);
-
     const int scale = source.get_scale_factor();
     const auto deviceWidth = static_cast<float>(width * scale);
     const auto deviceHeight = static_cast<float>(height * scale);
@@ -44,10 +59,18 @@ void ModalBackdrop::capture(Gtk::Widget& source) {
     gtk_snapshot_push_clip(snapshot, &viewport);
     gtk_snapshot_push_blur(snapshot, kBlurRadius * static_cast<float>(scale));
     gtk_snapshot_scale(snapshot, static_cast<float>(scale), static_cast<float>(scale));
-    gdk_paintable_snapshot(still, snapshot, width, height);
+    if (panel.is_ancestor(source)) {
+        // Children are drawn in order, so those before the panel's are the ones behind it.
+        for (Gtk::Widget* child = source.get_first_child(); child != nullptr;
+             child = child->get_next_sibling()) {
+            if (child == &panel || panel.is_ancestor(*child)) break;
+            if (child->get_mapped()) appendFrameOf(snapshot, *child, source);
+        }
+    } else {
+        appendFrameOf(snapshot, source, source);
+    }
     gtk_snapshot_pop(snapshot);
     gtk_snapshot_pop(snapshot);
-    g_object_unref(still);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
     if (node == nullptr) {
         frame_.reset();

@@ -11,10 +11,11 @@ class ModalBackdrop : public Gtk::Widget {
   public:
     ModalBackdrop();
 
-    // Renders the current frame of `source` blurred by 4 px. The source must be laid out, so
-    // take the picture before changing anything inside it; without one the backdrop is only
-    // dimmed.
-    void capture(Gtk::Widget& source);
+    // Renders the current frame of `source` blurred by 4 px: of its children drawn below the
+    // one holding `panel` (the panel itself and what lies above it stay out of the picture), or
+    // the whole source when the panel is not inside it. The source must be laid out, so take the
+    // picture before changing anything inside it; without one the backdrop is only dimmed.
+    void capture(Gtk::Widget& source, Gtk::Widget& panel);
     void clear();
     bool captured() const { return static_cast<bool>(frame_); }
 

@@ -142,13 +142,7 @@ void ScreensView::captureBackdrop() {
         backdrop_.clear();
         return;
     }
-    // The picture is of what lies behind the panel, not of the panel itself. Made transparent
-    // rather than hidden, the panel leaves the layout as it is, so the picture can be taken now.
-    const bool inside = layer_.is_ancestor(*backdropSource_);
-    const double opacity = layer_.get_opacity();
-    if (inside) layer_.set_opacity(0);
-    backdrop_.capture(*backdropSource_);
-    if (inside) layer_.set_opacity(opacity);
+    backdrop_.capture(*backdropSource_, layer_);
 }
 
 void ScreensView::applyStyle(PanelStyle style) {

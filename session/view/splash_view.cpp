@@ -69,7 +69,6 @@ SplashView::SplashView() : content_(Gtk::Orientation::VERTICAL, kLineGap) {
     line->add_css_class("splash-line");
     line->set_markup("a kavoru game <span foreground=\"#5cbde0\">by quorvel</span>");
     line->set_justify(Gtk::Justification::CENTER);
-    line->set_wrap(true);
     content_.append(*line);
     setAccessibleName(content_, "a kavoru game by quorvel");
 

@@ -732,6 +732,8 @@ TEST_F(ScreensViewTest, TheColumnIsCentredAndNothingIsCutOff) {
 
 TEST_F(ScreensViewTest, ModalsBlurWhatLiesBehindOnceAndResultsPopIn) {
     ScreensWindow w(1100, 800);
+    w.screens.present(settingsScreen());  // a shown screen stays out of the picture
+    w.settle();
     w.screens.present(gameMenuScreen());
     w.settle();
     auto* backdrop = firstOf<ModalBackdrop>(w.panel());
