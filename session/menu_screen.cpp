@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "engine/modes.hpp"
 #include "session/awards.hpp"
@@ -63,10 +64,14 @@ ScreenContent menuScreen(const Profile& profile, std::string_view saved, std::st
     Button modes = button("All games", "modes");
     modes.id = "modes-btn";
     screen.body.emplace_back(ButtonRow{{modes, dailyButton(profile, today)}, 8});
-    screen.body.emplace_back(ButtonRow{
-        {button("Stats", "stats", kGhost | kSmall), button("Themes", "themes", kGhost | kSmall),
-         button("Settings", "settings", kGhost | kSmall)},
-        8});
+    ButtonRow more{{}, 8};
+    for (const auto& [label, action] :
+         {std::pair{"Stats", "stats"}, {"Themes", "themes"}, {"Settings", "settings"}}) {
+        Button b = button(label, action, kGhost | kSmall);
+        b.id = std::string(action) + "-btn";
+        more.buttons.push_back(std::move(b));
+    }
+    screen.body.emplace_back(std::move(more));
     screen.body.emplace_back(line(std::to_string(totalWins(profile)) + " games won · level " +
                                       std::to_string(profile.level) + " · " +
                                       std::to_string(profile.achievements.size()) + "/" +

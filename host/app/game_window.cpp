@@ -58,7 +58,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
         wake();
     };
     screensView_.onAction = [this](const session::ScreenAction& action) { onScreenAction(action); };
-    screensView_.setBackdropSource(table_);
+    screensView_.setBackdropSource(layers_);
     connectInput();
 
     table_.signalResized().connect(sigc::mem_fun(*this, &GameWindow::onTableResized));
@@ -92,8 +92,9 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             firstPaint_ = get_frame_clock()->signal_paint().connect([this] { logStartUp(); }, true);
         }
         if (developer_) {
-            controlLog_ =
-                get_frame_clock()->signal_after_paint().connect([this] { logControlsIfChanged(); });
+            // After the paint: every widget of a new screen has its place by then.
+            controlLog_ = get_frame_clock()->signal_paint().connect(
+                [this] { logControlsIfChanged(); }, true);
         }
     });
 }

@@ -35,7 +35,7 @@ void logStep(bool debug, std::int64_t startUs, const char* step) {
 
 void loadStyles() {
     auto display = Gdk::Display::get_default();
-    for (const char* sheet : {"css/window.css", "css/game.css"}) {
+    for (const char* sheet : {"css/window.css", "css/game.css", "css/screens.css"}) {
         auto provider = Gtk::CssProvider::create();
         provider->load_from_resource(drelko::host::resourcePath(sheet));
         Gtk::StyleContext::add_provider_for_display(display, provider,

@@ -123,7 +123,7 @@ void HudView::buildToolBar() {
         return {&button, slot};
     };
 
-    addTool("new", "New", *Gtk::make_managed<HudIconArea>(HudIcon::New));
+    addTool("new", "New", *Gtk::make_managed<HudIconArea>(HudIcon::New)).first->set_name("new-btn");
 
     undo_ = addTool("undo", "Undo", *Gtk::make_managed<HudIconArea>(HudIcon::Undo)).first;
     undo_->set_name("undo-btn");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/game.hpp"
-#include "host/app/host_screens.hpp"
 #include "host/app/open_url.hpp"
 #include "host/app/options.hpp"
 #include "host/app/renderer_choice.hpp"
