@@ -361,9 +361,14 @@ void GameWindow::startSplash() {
 
 void GameWindow::logControlsIfChanged() {
     const bool hudShown = hud_.widget().get_visible();
-    if (screens_.presentations() == loggedPresentations_ && hudShown == loggedHud_) return;
+    const std::pair size{get_width(), get_height()};
+    if (screens_.presentations() == loggedPresentations_ && hudShown == loggedHud_ &&
+        size == loggedSize_) {
+        return;
+    }
     loggedPresentations_ = screens_.presentations();
     loggedHud_ = hudShown;
+    loggedSize_ = size;
     std::vector<ControlPlace> places = controlPlaces(screensView_.widget(), *this);
     if (hudShown) {
         for (ControlPlace& place : controlPlaces(hud_.widget(), *this)) {

@@ -112,6 +112,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     bool focusByTab_ = false;
     std::uint64_t loggedPresentations_ = 0;
     bool loggedHud_ = false;
+    std::pair<int, int> loggedSize_;
     bool tableMoving_ = false;
     bool minimised_ = false;
     guint tickId_ = 0;
