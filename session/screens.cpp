@@ -129,7 +129,7 @@ void Screens::reset() {
 
 void Screens::present(const ScreenContent& content) {
     shown_ = content.name;
-    ++presentations_;
+    ++changes_;
     presenter_.present(content);
 }
 
@@ -171,6 +171,7 @@ void Screens::showResults(const WinResult& result) {
 
 void Screens::close() {
     shown_.clear();
+    ++changes_;
     presenter_.closePanel();
 }
 

@@ -54,8 +54,9 @@ class Screens final : public ScreenSurface {
     // The name of the screen shown ("menu", "settings", ...), "" when the panel is closed.
     const std::string& shown() const { return shown_; }
     bool resetArmed() const { return resetArmed_; }
-    // Counts the screens presented so far: a change tells the window a new screen is up.
-    std::uint64_t presentations() const { return presentations_; }
+    // Counts the screens presented and closed so far: a change tells the window that what the
+    // panel shows changed.
+    std::uint64_t changes() const { return changes_; }
 
   private:
     void present(const ScreenContent& content);
@@ -72,7 +73,7 @@ class Screens final : public ScreenSurface {
     std::string saved_;
     std::string shown_;
     bool resetArmed_ = false;
-    std::uint64_t presentations_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace drelko::session

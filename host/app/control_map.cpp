@@ -9,7 +9,7 @@ namespace {
 void collect(Gtk::Widget& widget, Gtk::Widget& window, std::vector<ControlPlace>& places) {
     if (!widget.get_visible() || !widget.get_child_visible()) return;
     const Glib::ustring name = widget.get_name();
-    if (widget.get_sensitive() && widget.get_can_target() && !name.empty() &&
+    if (widget.get_can_target() && !name.empty() &&
         name != G_OBJECT_TYPE_NAME(widget.gobj())) {
         graphene_rect_t bounds;
         if (gtk_widget_compute_bounds(widget.gobj(), window.gobj(), &bounds) &&
@@ -17,7 +17,8 @@ void collect(Gtk::Widget& widget, Gtk::Widget& window, std::vector<ControlPlace>
             places.push_back({name, static_cast<int>(std::lround(bounds.origin.x)),
                               static_cast<int>(std::lround(bounds.origin.y)),
                               static_cast<int>(std::lround(bounds.size.width)),
-                              static_cast<int>(std::lround(bounds.size.height))});
+                              static_cast<int>(std::lround(bounds.size.height)),
+                              widget.is_sensitive()});
         }
     }
     for (Gtk::Widget* child = widget.get_first_child(); child; child = child->get_next_sibling()) {
@@ -38,7 +39,7 @@ std::string controlMapText(const std::vector<ControlPlace>& places) {
     for (const ControlPlace& p : places) {
         text += "drelko: control " + p.name + " " + std::to_string(p.x) + " " +
                 std::to_string(p.y) + " " + std::to_string(p.width) + " " +
-                std::to_string(p.height) + "\n";
+                std::to_string(p.height) + (p.enabled ? "\n" : " disabled\n");
     }
     return text + "drelko: controls end\n";
 }

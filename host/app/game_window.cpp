@@ -362,11 +362,11 @@ void GameWindow::startSplash() {
 void GameWindow::logControlsIfChanged() {
     const bool hudShown = hud_.widget().get_visible();
     const std::pair size{get_width(), get_height()};
-    if (screens_.presentations() == loggedPresentations_ && hudShown == loggedHud_ &&
+    if (screens_.changes() == loggedChanges_ && hudShown == loggedHud_ &&
         size == loggedSize_) {
         return;
     }
-    loggedPresentations_ = screens_.presentations();
+    loggedChanges_ = screens_.changes();
     loggedHud_ = hudShown;
     loggedSize_ = size;
     std::vector<ControlPlace> places = controlPlaces(screensView_.widget(), *this);

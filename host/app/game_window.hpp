@@ -110,7 +110,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     bool launched_ = false;
     // The keyboard focus got where it is through Tab (a pointer press forgets it).
     bool focusByTab_ = false;
-    std::uint64_t loggedPresentations_ = 0;
+    std::uint64_t loggedChanges_ = 0;
     bool loggedHud_ = false;
     std::pair<int, int> loggedSize_;
     bool tableMoving_ = false;

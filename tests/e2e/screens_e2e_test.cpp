@@ -70,15 +70,16 @@ TEST_F(ScreensE2E, AFreshPlayerFindsEveryGameScreenAndKey) {
     ASSERT_TRUE(waitForControl(program, log(), "continue-btn"));
     ASSERT_TRUE(click(program, log(), *window, "continue-btn"));
     ASSERT_TRUE(waitForControl(program, log(), "undo-btn"));
-    EXPECT_EQ(run(), position) << "the same game, not a new deal";
+    // The same game, not a new deal (its clock goes on).
+    EXPECT_EQ(run()["snap"]["piles"], position["snap"]["piles"]);
+    EXPECT_EQ(run()["snap"]["seed"], position["snap"]["seed"]);
 
     // Escape opens the in-game menu during play and closes it again.
     key(*window, "Escape");
     ASSERT_TRUE(waitForControl(program, log(), "keep-playing-btn"));
     key(*window, "Escape");
-    controls = waitForControl(program, log(), "undo-btn");
-    ASSERT_TRUE(controls);
-    EXPECT_EQ(controls->count("keep-playing-btn"), 0u);
+    EXPECT_TRUE(waitForNoControl(program, log(), "keep-playing-btn"));
+    EXPECT_EQ(lastControls(log()).count("undo-btn"), 1u) << "back at the table";
 
     // F2 deals a new game: the counted one is left, its streak ended, the run cleared.
     key(*window, "F2");
@@ -92,11 +93,31 @@ TEST_F(ScreensE2E, AFreshPlayerFindsEveryGameScreenAndKey) {
     ASSERT_TRUE(click(program, log(), *window, "toggle-leftHand"));
     EXPECT_TRUE(
         waitForProfile([](const json& p) { return p["settings"].value("leftHand", false); }));
+    {
+        // Klondike's stock now lies on the right.
+        key(*window, "Escape");
+        ASSERT_TRUE(click(program, log(), *window, "modes-btn"));
+        ASSERT_TRUE(click(program, log(), *window, "mode-klondike1"));
+        ASSERT_TRUE(waitForControl(program, log(), "game-menu"));
+        const json layout = cli("layout klondike1 1100 800 --left-hand");
+        ASSERT_TRUE(layout.is_object());
+        const Capture shot(waitForStill(*window, "left-handed"));
+        ASSERT_TRUE(shot.ok());
+        const double x = layout["slots"][0]["x"].get<double>() + layout["cw"].get<double>() / 2;
+        const double y = layout["slots"][0]["y"].get<double>() + layout["ch"].get<double>() / 2;
+        EXPECT_GT(x, 550);
+        EXPECT_FALSE(isFelt(shot.at(x, y))) << "a card back on the stock: " << shot.at(x, y);
+        key(*window, "Escape");
+        ASSERT_TRUE(click(program, log(), *window, "main-menu-btn"));
+        ASSERT_TRUE(click(program, log(), *window, "settings-btn"));
+        ASSERT_TRUE(waitForControl(program, log(), "toggle-leftHand"));
+    }
 
     // Escape goes back one screen; the themes: a locked felt does nothing.
     key(*window, "Escape");
     ASSERT_TRUE(click(program, log(), *window, "themes-btn"));
-    ASSERT_TRUE(click(program, log(), *window, "table-royal"));
+    ASSERT_TRUE(click(program, log(), *window, "table-royal"))
+        << shell("grep -v ALSA '" + log() + "' | tail -n 40").out;
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(profile().value("table", "green"), "green");
     EXPECT_TRUE(program.running());
@@ -121,16 +142,19 @@ TEST_F(ScreensE2E, AnOpenFeltChangesTheTableBehindTheThemesScreen) {
     EXPECT_GT(blue.b, blue.g) << blue;
 }
 
-// A table one Finish press from a win: every card face up in the columns, in order.
+// A table one Finish press from a win: every card home but the four Kings, face up on the
+// columns.
 drelko::engine::Game readyToFinish() {
     using drelko::engine::Family;
     drelko::engine::Game game(Family::Klondike, 1, 4);
     for (auto& pile : game.piles) pile.cards.clear();
-    for (std::uint8_t rank = 13; rank >= 1; --rank) {
-        for (std::uint8_t suit = 0; suit < 4; ++suit) {
-            game.piles[static_cast<std::size_t>(6 + suit)].cards.push_back(
-                {static_cast<std::uint8_t>(suit * 13 + rank - 1), suit, rank, true});
+    for (std::uint8_t suit = 0; suit < 4; ++suit) {
+        auto& home = game.piles[static_cast<std::size_t>(2 + suit)].cards;
+        for (std::uint8_t rank = 1; rank <= 12; ++rank) {
+            home.push_back({static_cast<std::uint8_t>(suit * 13 + rank - 1), suit, rank, true});
         }
+        game.piles[static_cast<std::size_t>(6 + suit)].cards.push_back(
+            {static_cast<std::uint8_t>(suit * 13 + 12), suit, 13, true});
     }
     game.moves = 30;
     game.time = 95;

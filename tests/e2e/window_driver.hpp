@@ -295,6 +295,16 @@ class WindowE2E : public ::testing::Test {
         return std::nullopt;
     }
 
+    // Waits until the program lists a screen without `control`.
+    bool waitForNoControl(Program& program, const std::string& log, const std::string& control) {
+        for (auto waited = 0ms; waited < 30s; waited += 100ms) {
+            if (lastControls(log).count(control) == 0) return true;
+            if (!program.running()) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
     // Presses the named control of the screen drawn last with a real click at its centre.
     bool click(Program& program, const std::string& log, const std::string& window,
                const std::string& control) {
