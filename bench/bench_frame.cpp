@@ -10,12 +10,13 @@
 #include <cstdio>
 
 #include "host/app/fonts.hpp"
-#include "host/app/host_screens.hpp"
 #include "host/app/system_clock.hpp"
 #include "host/app/system_random.hpp"
 #include "host/app/table_adapter.hpp"
 #include "session/controller.hpp"
+#include "session/screens.hpp"
 #include "session/view/hud_view.hpp"
+#include "session/view/screens_view.hpp"
 #include "tests/support/memory_store.hpp"
 
 namespace {
@@ -36,7 +37,8 @@ struct Rig {
     session::Sound sound;
     ProbeTable table{host::packagedCardFonts()};
     session::view::HudView hud;
-    host::HostScreens screens{hud, nullptr};
+    session::view::ScreensView screensView{hud};
+    session::Screens screens{screensView, sound, clock};
     host::TableAdapter surface{table, nullptr};
     session::Controller controller{store, clock, random, sound, surface, screens};
     std::int64_t ms = 0;

@@ -281,6 +281,13 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
         ASSERT_TRUE(window) << "no window; the program said:\n" << shell("cat '" + log + "'").out;
         EXPECT_TRUE(waitForLog(program, log, "first frame on screen"))
             << shell("cat '" + log + "'").out;
+        if (run) {
+            // The main menu comes first; Enter presses its first button: Continue when the
+            // saved game may be continued, else Play.
+            ASSERT_TRUE(waitForControl(program, log, "play-btn")) << shell("cat '" + log + "'").out;
+            key(*window, "Return");
+            ASSERT_TRUE(waitForControl(program, log, "game-menu")) << shell("cat '" + log + "'").out;
+        }
         const std::string still = waitForStill(*window, "started");
         EXPECT_TRUE(program.running());
         if (fault.logLine) {
