@@ -92,9 +92,10 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
             firstPaint_ = get_frame_clock()->signal_paint().connect([this] { logStartUp(); }, true);
         }
         if (developer_) {
+            watchFrames();
             // After the paint: every widget of a new screen has its place by then.
-            controlLog_ = get_frame_clock()->signal_paint().connect(
-                [this] { logControlsIfChanged(); }, true);
+            controlLog_ =
+                get_frame_clock()->signal_paint().connect([this] { logControlsIfChanged(); }, true);
         }
     });
 }
@@ -108,6 +109,7 @@ GameWindow::~GameWindow() {
     splashFade_.disconnect();
     splashGone_.disconnect();
     controlLog_.disconnect();
+    for (sigc::connection& watch : frameWatch_) watch.disconnect();
 }
 
 void GameWindow::buildLayers() {
@@ -359,11 +361,28 @@ void GameWindow::startSplash() {
         goneMs);
 }
 
+void GameWindow::watchFrames() {
+    // A frame starts with its update or, when nothing animates, its layout; it ends once painted.
+    const auto start = [this] {
+        const std::int64_t frame = get_frame_clock()->get_frame_counter();
+        if (frame == timedFrame_) return;
+        timedFrame_ = frame;
+        frameStartUs_ = g_get_monotonic_time();
+    };
+    frameWatch_[0] = get_frame_clock()->signal_update().connect(start, false);
+    frameWatch_[1] = get_frame_clock()->signal_layout().connect(start, false);
+    frameWatch_[2] = get_frame_clock()->signal_paint().connect(
+        [this] {
+            const double ms = static_cast<double>(g_get_monotonic_time() - frameStartUs_) / 1000.0;
+            if (ms > kSlowFrameMs) std::fprintf(stderr, "drelko: slow frame %.1f ms\n", ms);
+        },
+        true);
+}
+
 void GameWindow::logControlsIfChanged() {
     const bool hudShown = hud_.widget().get_visible();
     const std::pair size{get_width(), get_height()};
-    if (screens_.changes() == loggedChanges_ && hudShown == loggedHud_ &&
-        size == loggedSize_) {
+    if (screens_.changes() == loggedChanges_ && hudShown == loggedHud_ && size == loggedSize_) {
         return;
     }
     loggedChanges_ = screens_.changes();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +53,8 @@ class GameWindow : public Gtk::ApplicationWindow {
     static constexpr unsigned kSplashFadeMs = 1300;
     static constexpr unsigned kSplashGoneMs = 1800;
     static constexpr unsigned kQuickSplashMs = 50;
+    // Under the developer switch, frames whose update, layout and paint took longer are logged.
+    static constexpr double kSlowFrameMs = 16;
 
     GameWindow(const Options& options, std::int64_t processStartUs);
     ~GameWindow() override;
@@ -71,6 +74,8 @@ class GameWindow : public Gtk::ApplicationWindow {
     void startSplash();
     // Under the developer switch, prints where the controls lie once a new screen is drawn.
     void logControlsIfChanged();
+    // Under the developer switch: logs every frame that took longer than kSlowFrameMs.
+    void watchFrames();
     // Runs one frame at `ms` and chooses how the next one comes.
     void frame(std::int64_t ms);
     void wake();
@@ -124,6 +129,9 @@ class GameWindow : public Gtk::ApplicationWindow {
     sigc::connection splashFade_;
     sigc::connection splashGone_;
     sigc::connection controlLog_;
+    std::array<sigc::connection, 3> frameWatch_;
+    std::int64_t timedFrame_ = -1;
+    std::int64_t frameStartUs_ = 0;
     double dragStartX_ = 0;
     double dragStartY_ = 0;
 };

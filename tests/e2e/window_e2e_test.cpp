@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/window_driver.hpp"
@@ -56,6 +57,8 @@ TEST_P(WindowRenderers, DrawAndDragAreStoredAndDrawn) {
     ASSERT_TRUE(window) << "no window titled drelko appeared";
 
     {
+        // Without the developer switch the splash covers the table for its first 1.8 s.
+        std::this_thread::sleep_for(2s);
         const Capture dealt(waitForStill(*window, "dealt"));
         ASSERT_TRUE(dealt.ok());
         ASSERT_EQ(dealt.width(), 1100);
