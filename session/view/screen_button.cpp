@@ -1,6 +1,7 @@
 #include "session/view/screen_button.hpp"
 
 #include "session/view/accessible.hpp"
+#include "session/view/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -9,8 +10,7 @@ namespace {
 Gtk::Label& buttonLine(const std::string& text, const char* cssClass) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->add_css_class(cssClass);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    wrapWords(*label);
     label->set_justify(Gtk::Justification::CENTER);
     label->set_can_target(false);
     return *label;

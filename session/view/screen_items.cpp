@@ -12,6 +12,7 @@
 #include "session/view/stats_grid.hpp"
 #include "session/view/theme_tile.hpp"
 #include "session/view/top_bar.hpp"
+#include "session/view/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -26,8 +27,7 @@ Gtk::Label& textLabel(const std::string& markup, const char* cssClass, bool cent
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->set_markup(markup);
     label->add_css_class(cssClass);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    wrapWords(*label);
     label->set_xalign(centred ? 0.5F : 0.0F);
     label->set_justify(centred ? Gtk::Justification::CENTER : Gtk::Justification::LEFT);
     label->set_can_target(false);

@@ -5,6 +5,7 @@
 #include "session/view/accessible.hpp"
 #include "session/view/next_frame_class.hpp"
 #include "session/view/screen_button.hpp"
+#include "session/view/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -37,8 +38,7 @@ Gtk::Button& makeSettingToggle(const Toggle& toggle, BuildContext& context) {
     label->add_css_class("toggle-label");
     label->set_xalign(0.0F);
     label->set_hexpand(true);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    wrapWords(*label);
     content->append(*label);
 
     auto* track = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);

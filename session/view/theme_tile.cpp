@@ -5,6 +5,7 @@
 #include "session/view/felt_swatch.hpp"
 #include "session/view/painted_texture.hpp"
 #include "session/view/screen_button.hpp"
+#include "session/view/word_wrap.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::session::view {
@@ -25,8 +26,7 @@ Gtk::Widget& swatchFor(const ThemeTile& tile, BuildContext& context) {
 Gtk::Label& tileLine(const std::string& text, const char* cssClass) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->add_css_class(cssClass);
-    label->set_wrap(true);
-    label->set_wrap_mode(Pango::WrapMode::WORD_CHAR);
+    wrapWords(*label);
     label->set_justify(Gtk::Justification::CENTER);
     label->set_can_target(false);
     return *label;
