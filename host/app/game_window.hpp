@@ -62,6 +62,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     void wake();
     void sleep();
     void storeRun();
+    void stopFrames();
     void releaseMemoryLater();
     void logStartUp();
 

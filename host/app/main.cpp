@@ -19,6 +19,7 @@
 #include "host/app/resources.hpp"
 #include "host/app/single_instance.hpp"
 #include "host/app/x_display_hold.hpp"
+#include "host/app/x_window_watch.hpp"
 #include "host/store/sqlite_store.hpp"
 #include "host/store/store_folder.hpp"
 
@@ -152,6 +153,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::unique_ptr<drelko::host::GameWindow> window;
+    std::unique_ptr<drelko::host::XWindowWatch> windowWatch;
     app->signal_activate().connect([&] {
         if (window) {
             window->present();
@@ -164,9 +166,14 @@ int main(int argc, char* argv[]) {
         app->add_window(*window);
         window->present();
         logStep(debug, startUs, "window shown");
+        windowWatch = std::make_unique<drelko::host::XWindowWatch>(*window, [&] {
+            if (debug) std::fputs("drelko: the window was destroyed from outside\n", stderr);
+            window->close();
+        });
     });
 
     const int status = app->run(static_cast<int>(rest.size()), rest.data());
+    windowWatch.reset();
     window.reset();
     return status;
 }
