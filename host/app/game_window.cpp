@@ -68,6 +68,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     signal_close_request().connect(
         [this] {
             storeRun();
+            stopFrames();
             return false;
         },
         false);
@@ -101,7 +102,8 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
 }
 
 GameWindow::~GameWindow() {
-    if (tickId_ != 0) remove_tick_callback(tickId_);
+    // A closed window's toolkit object is gone already, and its frame callback with it.
+    if (tickId_ != 0 && gobj() != nullptr) remove_tick_callback(tickId_);
     idleStep_.disconnect();
     firstPaint_.disconnect();
     trimMemory_.disconnect();
@@ -170,6 +172,18 @@ void GameWindow::connectInput() {
         wake();
     });
     table_.add_controller(drag);
+
+    // Quitting from the keyboard closes the window as its close button does, so the run is
+    // stored on the way out. Alt+F4 reaches the window only where no window manager takes it.
+    auto quit = Gtk::ShortcutController::create();
+    quit->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    quit->add_shortcut(Gtk::Shortcut::create(
+        Gtk::ShortcutTrigger::parse_string("<Control>q|<Alt>F4"),
+        Gtk::CallbackAction::create([this](Gtk::Widget&, const Glib::VariantBase&) {
+            close();
+            return true;
+        })));
+    add_controller(quit);
 
     // In the capture phase: the table's keys act on the game before a focused button sees them.
     auto keys = Gtk::EventControllerKey::create();
@@ -315,9 +329,6 @@ bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
             return false;
         case KeyRoute::Swallow:
             return true;
-        case KeyRoute::Quit:
-            quit();
-            return true;
         case KeyRoute::Escape: {
             const auto* game = controller_->game();
             const bool used = screens_.escape(game && !controller_->ended());
@@ -337,11 +348,6 @@ bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
         }
     }
     return false;
-}
-
-void GameWindow::quit() {
-    storeRun();
-    close();
 }
 
 void GameWindow::startSplash() {
@@ -428,6 +434,15 @@ void GameWindow::sleep() {
             return false;
         },
         kIdleStepMs);
+}
+
+void GameWindow::stopFrames() {
+    // The window is about to go: nothing may run on it any more.
+    if (tickId_ != 0) remove_tick_callback(tickId_);
+    tickId_ = 0;
+    idleStep_.disconnect();
+    suspendSound_.disconnect();
+    trimMemory_.disconnect();
 }
 
 void GameWindow::storeRun() {

@@ -70,7 +70,6 @@ class GameWindow : public Gtk::ApplicationWindow {
     void onScreenAction(const session::ScreenAction& action);
     // Returns whether the key was used up.
     bool onKey(guint keyval, Gdk::ModifierType state);
-    void quit();
     void startSplash();
     // Under the developer switch, prints where the controls lie once a new screen is drawn.
     void logControlsIfChanged();
@@ -81,6 +80,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     void wake();
     void sleep();
     void storeRun();
+    void stopFrames();
     void releaseMemoryLater();
     void logStartUp();
 

@@ -11,7 +11,6 @@ KeyRoute routeKey(const KeyInput& input, const KeyContext& context) {
         case Key::F2:
             return KeyRoute::Controller;
         case Key::Character:
-            if (command && input.character == U'q') return KeyRoute::Quit;
             if (command && (input.character == U'z' || input.character == U'n')) {
                 return KeyRoute::Controller;
             }

@@ -8,7 +8,6 @@ enum class KeyRoute {
     Toolkit,     // the focused widget handles it, as the toolkit does
     Controller,  // a game command: undo, hint, draw, a new deal
     Escape,      // the in-game menu during play, one screen back elsewhere
-    Quit,        // store the run and close the window
     Swallow,     // nobody: the key would only disturb the focus
 };
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,8 @@
 #include "host/app/renderer_choice.hpp"
 #include "host/app/resources.hpp"
 #include "host/app/single_instance.hpp"
+#include "host/app/x_display_hold.hpp"
+#include "host/app/x_window_watch.hpp"
 #include "host/store/sqlite_store.hpp"
 #include "host/store/store_folder.hpp"
 
@@ -31,6 +34,26 @@ void logStep(bool debug, std::int64_t startUs, const char* step) {
     if (!debug) return;
     std::fprintf(stderr, "drelko: %s after %.1f ms\n", step,
                  static_cast<double>(g_get_monotonic_time() - startUs) / 1000.0);
+}
+
+// How long a refused X connection is tried again: an X server resetting itself comes back within
+// milliseconds, one that is not there never does.
+constexpr std::chrono::milliseconds kDisplayPatience{2000};
+
+// Why no display could be opened, in a few words.
+std::string whyNoDisplay() {
+    const char* x = g_getenv("DISPLAY");
+    const char* wayland = g_getenv("WAYLAND_DISPLAY");
+    if ((x == nullptr || *x == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    }
+    const char* backend = g_getenv("GDK_BACKEND");
+    std::string why = "cannot open the display";
+    if (x != nullptr && *x != '\0') why += std::string(" \"") + x + "\" (X11)";
+    if (wayland != nullptr && *wayland != '\0')
+        why += std::string(" \"") + wayland + "\" (Wayland)";
+    if (backend != nullptr) why += std::string(", GDK_BACKEND=") + backend;
+    return why;
 }
 
 void loadStyles() {
@@ -72,12 +95,27 @@ int main(int argc, char* argv[]) {
 
     const bool debug = parsed.options.debug;
     logStep(debug, startUs, "typeface registered");
-    std::string openGl = drelko::host::chooseRendererBeforeStart();
+    // Our own X connection stays open until the toolkit has its own, so that the server cannot
+    // reset in between (see XDisplayHold).
+    drelko::host::XDisplayHold x;
+    if (drelko::host::toolkitUsesX11()) {
+        x = drelko::host::XDisplayHold(nullptr, kDisplayPatience);
+        if (!x.connected()) {
+            std::fprintf(stderr, "drelko could not start: %s\n", whyNoDisplay().c_str());
+            return 1;
+        }
+        if (debug && x.refusals() > 0) {
+            std::fprintf(stderr, "drelko: the X server refused %d connections first\n",
+                         x.refusals());
+        }
+    }
+    std::string openGl = drelko::host::chooseRendererBeforeStart(x.display());
     logStep(debug, startUs, "renderer chosen");
     if (!gtk_init_check()) {
-        std::fputs("drelko could not start\n", stderr);
+        std::fprintf(stderr, "drelko could not start: %s\n", whyNoDisplay().c_str());
         return 1;
     }
+    x.release();
     logStep(debug, startUs, "display opened");
     if (openGl.empty()) openGl = drelko::host::chooseRendererAfterStart();
     if (debug) {
@@ -115,6 +153,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::unique_ptr<drelko::host::GameWindow> window;
+    std::unique_ptr<drelko::host::XWindowWatch> windowWatch;
     app->signal_activate().connect([&] {
         if (window) {
             window->present();
@@ -127,9 +166,14 @@ int main(int argc, char* argv[]) {
         app->add_window(*window);
         window->present();
         logStep(debug, startUs, "window shown");
+        windowWatch = std::make_unique<drelko::host::XWindowWatch>(*window, [&] {
+            if (debug) std::fputs("drelko: the window was destroyed from outside\n", stderr);
+            window->close();
+        });
     });
 
     const int status = app->run(static_cast<int>(rest.size()), rest.data());
+    windowWatch.reset();
     window.reset();
     return status;
 }

@@ -30,31 +30,24 @@ bool rendererChosen() {
     return g_getenv("GSK_RENDERER") != nullptr;
 }
 
-// Whether the toolkit will talk to an X server (no Wayland compositor is offered, or X11 was
-// asked for) and that server offers no direct rendering.
-bool xServerWithoutDirectRendering() {
+// Whether the X server behind `x` offers direct rendering.
+bool directRendering(_XDisplay* x) {
 #ifdef GDK_WINDOWING_X11
-    const char* backend = g_getenv("GDK_BACKEND");
-    const bool wayland = g_getenv("WAYLAND_DISPLAY") != nullptr;
-    if (backend != nullptr ? std::string_view(backend) != "x11" : wayland) return false;
-    Display* x = XOpenDisplay(nullptr);
-    if (x == nullptr) return false;
     int opcode = 0;
     int event = 0;
     int error = 0;
-    const bool direct = XQueryExtension(x, "DRI3", &opcode, &event, &error) ||
-                        XQueryExtension(x, "DRI2", &opcode, &event, &error);
-    XCloseDisplay(x);
-    return !direct;
+    return XQueryExtension(x, "DRI3", &opcode, &event, &error) ||
+           XQueryExtension(x, "DRI2", &opcode, &event, &error);
 #else
-    return false;
+    (void)x;
+    return true;
 #endif
 }
 
 }  // namespace
 
-std::string chooseRendererBeforeStart() {
-    if (rendererChosen() || !xServerWithoutDirectRendering()) return "";
+std::string chooseRendererBeforeStart(_XDisplay* x) {
+    if (rendererChosen() || x == nullptr || directRendering(x)) return "";
     g_setenv("GSK_RENDERER", "cairo", FALSE);
     if (g_getenv("GDK_DEBUG") == nullptr) g_setenv("GDK_DEBUG", "gl-disable", FALSE);
     return "left out: the X server offers no direct rendering";

@@ -304,7 +304,7 @@ void TableWidget::drawDealsLeft(GtkSnapshot* snapshot) {
         dealsLeft_ = sharedImage(image.get());
         dealsLeftKey_ = *deals;
     }
-    const double side = 2.0 * deals->size;
+    const double side = deals->side();
     appendImage(snapshot, dealsLeft_, cairo_, deals->x - side / 2, deals->y - side / 2, side, side,
                 &cairoNodes_);
 }

@@ -350,6 +350,79 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
     }
 }
 
+// However the window is closed, the run is stored as it stands at the close and the program
+// ends cleanly: exit status 0 and no X error. A tool or window manager may destroy the window's
+// X window outright instead of asking it to close (xdotool windowclose does); the keyboard's
+// Ctrl+Q, and Alt+F4 where no window manager takes it first, ask the window to close.
+TEST_F(WindowE2E, ClosingStoresTheRunAndEndsCleanly) {
+    struct Case {
+        const char* name;
+        const char* xdotool;  // its command, given the window id
+    };
+    const Case cases[] = {
+        {"the X window destroyed", "windowclose"},
+        // Typed through the server rather than sent to the window: a key sent to a window that
+        // closes on its press is never released, and repeats into the next test's window.
+        {"Ctrl+Q", "windowfocus --sync %s key ctrl+q"},
+        {"Alt+F4", "windowfocus --sync %s key alt+F4"},
+    };
+    const json layout = cli("layout klondike1 1100 800");
+    ASSERT_TRUE(layout.is_object());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drelko::testing::TempFolder tmp;
+        const auto data = tmp / "data";
+        const std::string log = (tmp / "stderr.log").string();
+        Program program(
+            Launch{{bin_, "--mode", "klondike1", "--seed", "4", "--data-dir", data.string()},
+                   log,
+                   {{"XDG_CACHE_HOME", (tmp / "cache").string()}},
+                   0});
+        const auto window = waitForWindow(program);
+        ASSERT_TRUE(window) << "no window; the program " << (program.running() ? "runs" : "ended")
+                            << " and said:\n"
+                            << shell("cat '" + log + "'").out;
+        waitForStill(*window, "dealt");
+        // One draw from the stock: a move, and the run is stored with it.
+        const double stockX =
+            layout["slots"][0]["x"].get<double>() + layout["cw"].get<double>() / 2;
+        const double stockY =
+            layout["slots"][0]["y"].get<double>() + layout["ch"].get<double>() / 2;
+        xdo("mousemove --window " + *window + " " + std::to_string(int(stockX)) + " " +
+            std::to_string(int(stockY)) + " click 1");
+        waitForStill(*window, "drawn");
+        const auto runNow = [&] {
+            return json::parse(stored(data, "drelko.run.v1").value_or(""), nullptr, false);
+        };
+        const json afterMove = runNow();
+        ASSERT_TRUE(afterMove.is_object());
+        // The game's clock runs on; the run stored at the close carries the later time.
+        std::this_thread::sleep_for(1500ms);
+
+        std::string command = c.xdotool;
+        if (const auto at = command.find("%s"); at != std::string::npos) {
+            command.replace(at, 2, *window);
+        } else {
+            command += " " + *window;
+        }
+        xdo(command);
+        EXPECT_EQ(program.ended(), 0) << shell("cat '" + log + "'").out;
+        const std::string said = shell("cat '" + log + "'").out;
+        EXPECT_EQ(said.find("BadDrawable"), std::string::npos) << said;
+        EXPECT_EQ(said.find("X Window System error"), std::string::npos) << said;
+        EXPECT_EQ(said.find("X Error"), std::string::npos) << said;
+        EXPECT_EQ(said.find("CRITICAL"), std::string::npos) << said;
+
+        const json stored = runNow();
+        ASSERT_TRUE(stored.is_object()) << "no run stored";
+        EXPECT_EQ(stored["key"], "klondike1");
+        EXPECT_EQ(stored["snap"]["moves"], afterMove["snap"]["moves"]);
+        EXPECT_EQ(stored["snap"]["piles"], afterMove["snap"]["piles"]);
+        EXPECT_GT(stored["snap"]["time"].get<double>(), afterMove["snap"]["time"].get<double>() + 1)
+            << "stored at the close, not only at the move";
+    }
+}
+
 // A second launch on the same data folder: with a session bus it hands over to the running copy
 // and leaves; without one the folder's lock turns it away. Either way the first copy keeps
 // running and its counts stay. On another folder the second copy runs beside the first.

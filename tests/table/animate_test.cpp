@@ -298,7 +298,7 @@ TEST(Animate, HintPulseBreathesBetweenOneTenthAndNineTenths) {
     EXPECT_NEAR(high, 0.9, 0.01);
 }
 
-TEST(Animate, SpiderDealsLeftUnderTheStock) {
+TEST(Animate, SpiderDealsLeftBesideTheStock) {
     struct Case {
         int stock;
         std::optional<int> count;
@@ -310,8 +310,10 @@ TEST(Animate, SpiderDealsLeftUnderTheStock) {
         ASSERT_EQ(label.has_value(), c.count.has_value()) << c.stock;
         if (!label) continue;
         EXPECT_EQ(label->count, *c.count);
-        EXPECT_EQ(label->x, view.slots[0].x + view.cw / 2.0);
-        EXPECT_EQ(label->y, view.slots[0].y + view.ch + 0.22 * view.cw);
+        // Left of the leftmost of the stock's stacks, which step 0.14 of a card to the left.
+        const double leftmost = view.slots[0].x - (c.stock - 1) / 10 * 0.14 * view.cw;
+        EXPECT_DOUBLE_EQ(label->x + label->side() / 2, leftmost);
+        EXPECT_EQ(label->y, view.slots[0].y + view.ch / 2.0);
         EXPECT_EQ(label->size, std::lround(0.3 * view.cw));
     }
     const auto klondike = std::make_shared<engine::Game>(Family::Klondike, 1, 3);
