@@ -20,11 +20,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A virtual X server on a display number nobody uses, stopped when the object ends.
+// A virtual X server on a display number nobody uses, stopped when the object ends. Each test
+// looks from its own first number, so that tests running side by side never pick the same one.
 class VirtualServer {
   public:
-    VirtualServer() {
-        for (int n = 170; n < 400; ++n) {
+    explicit VirtualServer(int firstNumber) {
+        for (int n = firstNumber; n < firstNumber + 100; ++n) {
             if (!std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") &&
                 !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
                 name_ = ":" + std::to_string(n);
@@ -74,7 +75,7 @@ class VirtualServer {
 
 TEST(XDisplayHold, WaitsForAServerThatIsNotListeningYet) {
     if (!VirtualServer::available()) GTEST_SKIP() << "needs Xvfb";
-    VirtualServer server;
+    VirtualServer server(170);
     ASSERT_FALSE(server.name().empty());
     std::thread later([&] {
         std::this_thread::sleep_for(300ms);
@@ -88,7 +89,7 @@ TEST(XDisplayHold, WaitsForAServerThatIsNotListeningYet) {
 
 TEST(XDisplayHold, GivesUpOnADisplayThatNeverComes) {
     if (!VirtualServer::available()) GTEST_SKIP() << "needs Xvfb";
-    const VirtualServer unused;
+    const VirtualServer unused(370);
     const XDisplayHold hold(unused.name().c_str(), 100ms);
     EXPECT_FALSE(hold.connected());
     EXPECT_GE(hold.refusals(), 1);
@@ -99,7 +100,7 @@ TEST(XDisplayHold, GivesUpOnADisplayThatNeverComes) {
 // always meet a server that listens.
 TEST(XDisplayHold, KeepsTheServerFromResettingBetweenTwoConnections) {
     if (!VirtualServer::available()) GTEST_SKIP() << "needs Xvfb";
-    VirtualServer server;
+    VirtualServer server(270);
     ASSERT_FALSE(server.name().empty());
     server.start();
     ASSERT_TRUE(server.waitUntilUp());
