@@ -240,6 +240,7 @@ void GameWindow::onTableResized(int width, int height) {
         launch.modeKey = options_.mode;
         launch.seed = options_.seed;
         controller_->launch(launch);
+        coverHiddenTable();
         // The profile has been read by now, so the store knows whether it takes writes.
         if (!store_.writable()) {
             std::fprintf(stderr, "drelko: %s cannot be written; progress is not saved\n",
@@ -404,8 +405,15 @@ void GameWindow::logControlsIfChanged() {
 }
 
 void GameWindow::frame(std::int64_t ms) {
+    coverHiddenTable();
     controller_->frame(ms);
     toasts_.sync(controller_->toasts().shown(), clock_.monotonicMs());
+}
+
+void GameWindow::coverHiddenTable() {
+    // The main menu's own background and a modal's still backdrop hide the table whole: drawing
+    // it behind them, the start-up's first frame among them, would be work nobody sees.
+    table_.setCovered(screensView_.hidesTable());
 }
 
 void GameWindow::wake() {

@@ -78,6 +78,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     // Runs one frame at `ms` and chooses how the next one comes.
     void frame(std::int64_t ms);
     void wake();
+    void coverHiddenTable();
     void sleep();
     void storeRun();
     void stopFrames();

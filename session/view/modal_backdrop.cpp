@@ -4,12 +4,18 @@
 
 #include <gtk/gtk.h>
 
+#include <cmath>
+
 namespace drelko::session::view {
 
 namespace {
 
 // CSS's blur(4px) is a Gaussian of deviation 4; GSK's blur radius is twice the deviation.
 constexpr float kBlurRadius = 8;
+// The frame is captured at a quarter of the window's size and blurred there: the picture is a
+// blur anyway, so stretched back over the window it looks the same, and rendering the layers
+// behind costs a sixteenth of the pixels (a full-size capture cost a whole frame's rendering).
+constexpr float kCaptureShrink = 4;
 constexpr GdkRGBA kDim = {0x08 / 255.0F, 0x0b / 255.0F, 0x13 / 255.0F, 0.72F};
 
 }  // namespace
@@ -51,14 +57,13 @@ void ModalBackdrop::capture(Gtk::Widget& source, Gtk::Widget& panel) {
         frame_.reset();
         return;
     }
-    const int scale = source.get_scale_factor();
-    const auto deviceWidth = static_cast<float>(width * scale);
-    const auto deviceHeight = static_cast<float>(height * scale);
-    const graphene_rect_t viewport = rectOf(0, 0, deviceWidth, deviceHeight);
+    const float scale = static_cast<float>(source.get_scale_factor()) / kCaptureShrink;
+    const graphene_rect_t viewport = rectOf(0, 0, std::ceil(static_cast<float>(width) * scale),
+                                            std::ceil(static_cast<float>(height) * scale));
     GtkSnapshot* snapshot = gtk_snapshot_new();
     gtk_snapshot_push_clip(snapshot, &viewport);
-    gtk_snapshot_push_blur(snapshot, kBlurRadius * static_cast<float>(scale));
-    gtk_snapshot_scale(snapshot, static_cast<float>(scale), static_cast<float>(scale));
+    gtk_snapshot_push_blur(snapshot, kBlurRadius * scale);
+    gtk_snapshot_scale(snapshot, scale, scale);
     if (panel.is_ancestor(source)) {
         // Children are drawn in order, so those before the panel's are the ones behind it.
         for (Gtk::Widget* child = source.get_first_child(); child != nullptr;

@@ -137,6 +137,10 @@ void ScreensView::closePanel() {
     applyStyle(PanelStyle::Hidden);
 }
 
+bool ScreensView::hidesTable() const {
+    return style_ == PanelStyle::MenuBackground || (isModal(style_) && backdrop_.captured());
+}
+
 void ScreensView::captureBackdrop() {
     if (backdropSource_ == nullptr) {
         backdrop_.clear();

@@ -53,6 +53,9 @@ class ScreensView final : public ScreenPresenter {
     void updateHud(const engine::Game& game, bool finish) override;
 
     PanelStyle style() const { return style_; }
+    // Whether the screen shown hides the table whole: the main menu's own background, or a
+    // modal's backdrop, which pictures the table as it was when the modal opened.
+    bool hidesTable() const;
     const std::string& screenName() const { return screenName_; }
     const BackPreviews& backPreviews() const { return previews_; }
 

@@ -182,7 +182,14 @@ void TableWidget::size_allocate_vfunc(int width, int height, int) {
     resized_.emit(width, height);
 }
 
+void TableWidget::setCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    if (!covered_) queue_draw();
+}
+
 void TableWidget::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    if (covered_) return;
     GtkSnapshot* s = snapshot->gobj();
     cairo_ = drawnWithCairo();
     drawBackground(s);

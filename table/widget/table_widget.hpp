@@ -53,6 +53,11 @@ class TableWidget : public Gtk::Widget {
     // the next display refresh will need a frame too.
     bool advance(double dt);
 
+    // While an opaque screen lies over the whole table nothing of it can be seen: it draws
+    // nothing, and the felt for a new size is not painted until the table shows again.
+    void setCovered(bool covered);
+    bool covered() const { return covered_; }
+
     // Called with the new logical size whenever the widget is given one.
     sigc::signal<void(int, int)>& signalResized() { return resized_; }
 
@@ -106,6 +111,7 @@ class TableWidget : public Gtk::Widget {
     // Whether the frame being drawn goes to the Cairo renderer, and the Cairo nodes of the last
     // frame that drew there, handed over again for what has not moved.
     bool cairo_ = false;
+    bool covered_ = false;
     CairoNodes cairoNodes_;
 
     // What the last frame showed, to tell whether the next one differs.
