@@ -9,8 +9,7 @@ namespace {
 void collect(Gtk::Widget& widget, Gtk::Widget& window, std::vector<ControlPlace>& places) {
     if (!widget.get_visible() || !widget.get_child_visible()) return;
     const Glib::ustring name = widget.get_name();
-    if (widget.get_can_target() && !name.empty() &&
-        name != G_OBJECT_TYPE_NAME(widget.gobj())) {
+    if (widget.get_can_target() && !name.empty() && name != G_OBJECT_TYPE_NAME(widget.gobj())) {
         graphene_rect_t bounds;
         if (gtk_widget_compute_bounds(widget.gobj(), window.gobj(), &bounds) &&
             bounds.size.width > 0 && bounds.size.height > 0) {

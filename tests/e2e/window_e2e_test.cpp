@@ -289,7 +289,8 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
             // saved game may be continued, else Play.
             ASSERT_TRUE(waitForControl(program, log, "play-btn")) << shell("cat '" + log + "'").out;
             key(*window, "Return");
-            ASSERT_TRUE(waitForControl(program, log, "game-menu")) << shell("cat '" + log + "'").out;
+            ASSERT_TRUE(waitForControl(program, log, "game-menu"))
+                << shell("cat '" + log + "'").out;
         }
         const std::string still = waitForStill(*window, "started");
         EXPECT_TRUE(program.running());
