@@ -1,4 +1,5 @@
 #include "session/view/brand_mark.hpp"
+#include "table/art/paths.hpp"
 
 #include <pango/pangocairo.h>
 
@@ -7,23 +8,11 @@
 
 namespace drelko::session::view {
 
-namespace {
-
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    constexpr double quarter = std::numbers::pi / 2;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -quarter, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, quarter);
-    cairo_arc(cr, x + r, y + h - r, r, quarter, 2 * quarter);
-    cairo_arc(cr, x + r, y + r, r, 2 * quarter, 3 * quarter);
-    cairo_close_path(cr);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void paintBrandMark(cairo_t* cr, double x, double y, double width, double height) {
     cairo_save(cr);
-    roundedRect(cr, x, y, width, height, height / 2);
+    table::roundRectPath(cr, x, y, width, height, height / 2);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + height);
     cairo_pattern_add_color_stop_rgb(fill, 0, 0x7e / 255.0, 0xe0 / 255.0, 0xa8 / 255.0);
     cairo_pattern_add_color_stop_rgb(fill, 1, 0x3c / 255.0, 0xcf / 255.0, 0x86 / 255.0);
@@ -40,8 +29,8 @@ void paintBrandMark(cairo_t* cr, double x, double y, double width, double height
         cairo_save(cr);
         cairo_translate(cr, pivotX, pivotY);
         cairo_rotate(cr, degrees * std::numbers::pi / 180);
-        roundedRect(cr, -cardWidth / 2, -cardHeight - height * 0.2, cardWidth, cardHeight,
-                    cardWidth * 0.22);
+        table::roundRectPath(cr, -cardWidth / 2, -cardHeight - height * 0.2, cardWidth, cardHeight,
+                             cardWidth * 0.22);
         cairo_set_source_rgb(cr, 0x0b / 255.0, 0x2e / 255.0, 0x1c / 255.0);
         cairo_fill_preserve(cr);
         cairo_set_source_rgb(cr, 0xf4 / 255.0, 0xf7 / 255.0, 0xff / 255.0);

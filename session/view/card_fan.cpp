@@ -6,10 +6,10 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <numbers>
 
 #include "session/view/cubic_bezier.hpp"
 #include "session/view/painted_texture.hpp"
+#include "table/art/paths.hpp"
 
 namespace drelko::session::view {
 
@@ -38,16 +38,6 @@ struct CardFace {
 constexpr std::array<CardFace, CardFanArt::kCards> kFaces = {
     CardFace{"A♠", "♠", false}, {"K♥", "♥", true}, {"Q♦", "♦", true}, {"J♣", "♣", false}};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    constexpr double quarter = std::numbers::pi / 2;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -quarter, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, quarter);
-    cairo_arc(cr, x + r, y + h - r, r, quarter, 2 * quarter);
-    cairo_arc(cr, x + r, y + r, r, 2 * quarter, 3 * quarter);
-    cairo_close_path(cr);
-}
-
 // Draws `text` in bold at `px` with its layout box's top-left at (x, y), or centred across on x
 // when `centred`.
 void drawText(cairo_t* cr, const char* text, int px, double x, double y, bool centred) {
@@ -72,7 +62,7 @@ void drawText(cairo_t* cr, const char* text, int px, double x, double y, bool ce
 void paintCard(cairo_t* cr, const CardFace& face) {
     constexpr double w = CardFanArt::kCardWidth;
     constexpr double h = CardFanArt::kCardHeight;
-    roundedRect(cr, 0.5, 0.5, w - 1, h - 1, kCornerRadius - 0.5);
+    table::roundRectPath(cr, 0.5, 0.5, w - 1, h - 1, kCornerRadius - 0.5);
     cairo_set_source_rgb(cr, 0xfd / 255.0, 0xfc / 255.0, 0xf7 / 255.0);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
