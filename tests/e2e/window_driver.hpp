@@ -316,6 +316,14 @@ class WindowE2E : public ::testing::Test {
         return true;
     }
 
+    // A real click at the middle of slot `slot` of a `drelko-cli layout` answer.
+    void clickSlot(const std::string& window, const json& layout, int slot) {
+        const double x = layout["slots"][slot]["x"].get<double>() + layout["cw"].get<double>() / 2;
+        const double y = layout["slots"][slot]["y"].get<double>() + layout["ch"].get<double>() / 2;
+        xdo("mousemove --window " + window + " " + std::to_string(int(x)) + " " +
+            std::to_string(int(y)) + " click 1");
+    }
+
     // Real key presses, through the X server's test extension, to the window given the focus.
     void key(const std::string& window, const std::string& keys) {
         xdo("windowfocus " + window);

@@ -77,10 +77,7 @@ TEST_P(WindowRenderers, DrawAndDragAreStoredAndDrawn) {
     }
 
     // Draw from the stock with a click.
-    const double stockX = slots[0]["x"].get<double>() + cw / 2;
-    const double stockY = slots[0]["y"].get<double>() + ch / 2;
-    xdo("mousemove --window " + *window + " " + std::to_string(int(stockX)) + " " +
-        std::to_string(int(stockY)) + " click 1");
+    clickSlot(*window, layout, 0);
     waitForStill(*window, "drawn");
 
     // Drag the ten of clubs onto the Jack: press, move past the drag threshold in steps, release
@@ -299,13 +296,22 @@ TEST_F(WindowE2E, StartsAndDrawsWhateverTheMachineThrowsAtIt) {
                 << shell("cat '" + log + "'").out;
         }
         if (run) {
-            // A new game deals a card to the first column; the saved game has it empty.
-            const Capture shot(still);
-            ASSERT_TRUE(shot.ok());
+            // A new game deals a card to the first column; the saved game has it empty. A fresh
+            // deal is still flying in for a while after the table first holds still (the
+            // winnable search can pause the frames), so the check looks again for some seconds.
             const double x = layout["slots"][6]["x"].get<double>() + layout["cw"].get<double>() / 2;
             const double y =
                 layout["slots"][6]["y"].get<double>() + 0.05 * layout["ch"].get<double>();
             const bool resumed = fault.afterwards != Afterwards::kWonRunRefused;
+            std::string shown = still;
+            for (int look = 0; look < 20; ++look) {
+                const Capture shot(shown);
+                if (shot.ok() && isFelt(shot.at(x, y)) == resumed) break;
+                std::this_thread::sleep_for(500ms);
+                shown = capture(*window, "started-again");
+            }
+            const Capture shot(shown);
+            ASSERT_TRUE(shot.ok());
             EXPECT_EQ(isFelt(shot.at(x, y)), resumed)
                 << (resumed ? "the saved game is shown: " : "a new game is dealt: ")
                 << shot.at(x, y);
@@ -385,12 +391,7 @@ TEST_F(WindowE2E, ClosingStoresTheRunAndEndsCleanly) {
                             << shell("cat '" + log + "'").out;
         waitForStill(*window, "dealt");
         // One draw from the stock: a move, and the run is stored with it.
-        const double stockX =
-            layout["slots"][0]["x"].get<double>() + layout["cw"].get<double>() / 2;
-        const double stockY =
-            layout["slots"][0]["y"].get<double>() + layout["ch"].get<double>() / 2;
-        xdo("mousemove --window " + *window + " " + std::to_string(int(stockX)) + " " +
-            std::to_string(int(stockY)) + " click 1");
+        clickSlot(*window, layout, 0);
         waitForStill(*window, "drawn");
         const auto runNow = [&] {
             return json::parse(stored(data, "drelko.run.v1").value_or(""), nullptr, false);
@@ -461,12 +462,7 @@ TEST_F(WindowE2E, SecondLaunchOnOneFolderLeavesTheFirstCopyAlone) {
         ASSERT_TRUE(window) << shell("cat '" + firstLog + "'").out;
         waitForStill(*window, "first");
         // One draw from the stock: the game is counted as played, and the count saved.
-        const double stockX =
-            layout["slots"][0]["x"].get<double>() + layout["cw"].get<double>() / 2;
-        const double stockY =
-            layout["slots"][0]["y"].get<double>() + layout["ch"].get<double>() / 2;
-        xdo("mousemove --window " + *window + " " + std::to_string(int(stockX)) + " " +
-            std::to_string(int(stockY)) + " click 1");
+        clickSlot(*window, layout, 0);
         waitForStill(*window, "drawn");
         const auto played = [&] {
             const json saved =
