@@ -29,6 +29,20 @@ std::int64_t stepOfCycle(std::int64_t step) {
 
 }  // namespace
 
+std::vector<Claimable> claimableRewards(const SeasonProgress& progress,
+                                        std::span<const TrackTier> track) {
+    std::vector<Claimable> out;
+    for (std::size_t i = 0; i < track.size(); ++i) {
+        const auto index = static_cast<std::int64_t>(i);
+        if (progress.pts < track[i].pts) continue;
+        if (!contains(progress.free, index)) out.push_back({static_cast<int>(i), false});
+        if (track[i].premium && !contains(progress.prem, index)) {
+            out.push_back({static_cast<int>(i), true});
+        }
+    }
+    return out;
+}
+
 std::string hubStoreKey(std::string_view game) {
     return "kavoru.zq." + std::string(game);
 }
@@ -115,17 +129,7 @@ std::int64_t HubStore::addPoints(std::string_view seasonKey, double amount) {
 
 std::vector<Claimable> HubStore::claimable(std::string_view seasonKey,
                                            std::span<const TrackTier> track) {
-    const SeasonProgress progress = season(seasonKey);
-    std::vector<Claimable> out;
-    for (std::size_t i = 0; i < track.size(); ++i) {
-        const auto index = static_cast<std::int64_t>(i);
-        if (progress.pts < track[i].pts) continue;
-        if (!contains(progress.free, index)) out.push_back({static_cast<int>(i), false});
-        if (track[i].premium && !contains(progress.prem, index)) {
-            out.push_back({static_cast<int>(i), true});
-        }
-    }
-    return out;
+    return claimableRewards(season(seasonKey), track);
 }
 
 std::optional<Reward> HubStore::claim(std::string_view seasonKey, std::span<const TrackTier> track,

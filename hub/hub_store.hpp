@@ -25,6 +25,11 @@ struct Claimable {
     bool operator==(const Claimable&) const = default;
 };
 
+// The rewards of the track that the progress has reached and not yet claimed, in tier order,
+// free before premium.
+std::vector<Claimable> claimableRewards(const SeasonProgress& progress,
+                                        std::span<const TrackTier> track);
+
 // The storage key of a game's hub record: "kavoru.zq.<game>".
 std::string hubStoreKey(std::string_view game);
 

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hub/calendar.hpp"
+#include "hub/catalogue.hpp"
+#include "hub/hub_host.hpp"
+#include "hub/hub_presenter.hpp"
+#include "hub/hub_store.hpp"
+#include "hub/panel_content.hpp"
+#include "hub/season_file.hpp"
+#include "hub/track.hpp"
+#include "platform/browser.hpp"
+#include "platform/clipboard.hpp"
+#include "platform/clock.hpp"
+#include "platform/http_client.hpp"
+#include "platform/key_value_store.hpp"
+
+namespace drelko::hub {
+
+// The seams the hub works through, all owned by the host and outliving the hub.
+struct HubServices {
+    platform::KeyValueStore& store;
+    platform::Clock& clock;
+    platform::HttpClient& http;
+    platform::Browser& browser;
+    platform::Clipboard& clipboard;
+    HubPresenter& presenter;
+};
+
+// The one object through which the game takes part in the seasons, gems and looks: it owns the
+// hub's record, the calendar, the catalogue and the reward track, builds the menu bar and the
+// panels, runs their actions and puts looks in use through the host. Everything runs on the
+// user-interface thread.
+class Hub {
+  public:
+    static constexpr std::int64_t kDailyGiftPoints = 5;
+
+    Hub(HubServices services, HubSettings settings);
+    Hub(const Hub&) = delete;
+    Hub& operator=(const Hub&) = delete;
+
+    // Starts the hub: the record, the calendar, the season, the looks in use and the effect,
+    // then (without the developer switch) the remote calendar refresh.
+    void init(HubHost host);
+    bool started() const { return store_ != nullptr; }
+
+    // --- what the game calls ---
+    // The bar for the main menu, or none before init.
+    std::optional<MenuBar> menuBar() const;
+    // Season points after a win; a toast when a reward became ready.
+    void points(double amount);
+    // Opens the daily gift panel when the gift waits and no panel is open.
+    void autoDaily();
+    // Claimable track rewards, plus 1 while the daily gift waits.
+    int readyCount() const;
+    // The look in use in the slot, when it is an owned item of the catalogue.
+    const HubItem* equipped(std::string_view slot) const;
+    // The share button's message and the other-games row for a results screen.
+    ResultsAdditions resultsAdditions(std::string_view heading, std::string_view text) const;
+
+    // --- panels and actions ---
+    void onAction(const HubAction& action);
+    void open(std::string_view panel);
+    void close();
+    bool panelOpen() const { return panelOpen_; }
+    void toast(std::string_view text);
+    void notice(std::string_view text);
+
+    void refreshSeason();
+    void applyFx();
+    void equip(const HubItem& item);
+    void rewarded(const Reward& reward);
+    RewardView rewardView(const Reward& reward) const;
+
+    // --- state, for the panels' builders ---
+    const HubHost& host() const { return host_; }
+    const HubSettings& settings() const { return settings_; }
+    const HubRecord& record() const { return store_->record(); }
+    bool owns(std::string_view item) const { return store_->owns(item); }
+    const SeasonFile& calendar() const { return file_; }
+    const std::optional<ActiveSeason>& season() const { return season_; }
+    const std::vector<HubItem>& items() const { return items_; }
+    const std::vector<TrackTier>& track() const { return track_; }
+    const HubItem* item(std::string_view id) const;
+    // The progress on the current season's track (empty without one).
+    SeasonProgress progress() const;
+    std::vector<Claimable> claimable() const;
+    bool dailyReady() const;
+    std::int64_t now() const { return services_.clock.nowMs(); }
+    platform::Clock& clock() const { return services_.clock; }
+    const std::string& shopTab() const { return shopTab_; }
+    const std::string& tab() const { return tab_; }
+
+  private:
+    void fetchCalendar();
+    void share(std::string_view message);
+    void openAddress(const std::string& url);
+    void claimOne(std::string_view argument);
+    void claimAll();
+    void takeDaily();
+    void buy(std::string_view id);
+    void unequip(std::string_view slot);
+    void chooseFx(std::string_view choice);
+
+    HubServices services_;
+    HubSettings settings_;
+    HubHost host_;
+    std::unique_ptr<HubStore> store_;
+    SeasonFile file_;
+    std::optional<ActiveSeason> season_;
+    std::vector<HubItem> items_;
+    std::vector<TrackTier> track_;
+    std::string tab_ = "season";
+    std::string shopTab_ = "looks";
+    bool panelOpen_ = false;
+    bool effectsReady_ = false;
+    platform::HttpRequest calendarRequest_;
+};
+
+}  // namespace drelko::hub
