@@ -1,5 +1,7 @@
 #include "session/controller.hpp"
 
+#include "table/colour.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -71,6 +73,58 @@ void Controller::launch(const LaunchOptions& options) {
         return;
     }
     ui_.showMenu();
+    timers_.at(now() + kAutoDailyDelayMs, [this] {
+        if (!game_ && hub_) hub_->autoDaily();
+    });
+}
+
+// --- the hub ---
+
+hub::HubHost Controller::hubHost() {
+    hub::HubHost host;
+    host.game = "drelko";
+    host.title = "drelko";
+    host.version = DRELKO_VERSION;
+    host.slots = {{"table", "Tables", "table"}, {"back", "Card backs", "card back"}};
+    host.apply = [this](std::string_view slot, const hub::HubItem* item) {
+        applyHubLook(slot, item);
+    };
+    // The menu is built again so that its hub bar shows the new balance, badge and gift.
+    host.onClose = [this] {
+        if (!game_) ui_.showMenu();
+    };
+    return host;
+}
+
+void Controller::applyHubLook(std::string_view slot, const hub::HubItem* item) {
+    const auto colour = [](const std::string& hex) {
+        return table::parseHex(hex).value_or(table::Rgb{});
+    };
+    if (slot == "table") {
+        hubTable_.reset();
+        if (item) {
+            const hub::Palette& p = item->palette;
+            hubTable_ = table::ThemeEntry{"zq-" + item->id,
+                                          item->name,
+                                          0,
+                                          {colour(p.base), colour(p.deep)},
+                                          colour(p.accent)};
+        }
+    } else if (slot == "back") {
+        hubBackId_.clear();
+        if (item) {
+            hubBackId_ = "zq-" + item->id;
+            const hub::Palette& p = item->palette;
+            view_.registerLookBack(hubBackId_, table::LookBack{{colour(p.base), colour(p.deep)},
+                                                               colour(p.accent),
+                                                               item->motif,
+                                                               colour(p.light)});
+        }
+    } else {
+        return;
+    }
+    applyTheme();
+    if (width_ > 0 && height_ > 0) view_.layout(width_, height_, scale_);
 }
 
 // --- games ---
@@ -152,6 +206,7 @@ void Controller::recordWin() {
     clearRun();
     WinResult result = session::recordWin(profile_, winFacts(*game_, modeKey_, usedUndo_), clock_);
     saveProfile();
+    if (hub_) hub_->points(static_cast<double>(result.points));
     sound_.play("win");
     view_.startCascade(random_);
     timers_.at(now() + kResultsDelayMs, [this, serial = gameSerial_, result = std::move(result)] {
@@ -183,10 +238,12 @@ void Controller::refreshSavedLabel() {
 void Controller::applyTheme() {
     const auto felts = table::tableFelts();
     const table::ThemeEntry* felt = table::findTheme(felts, profile_.table);
-    const std::string_view back = table::findTheme(table::cardBacks(), profile_.back)
-                                      ? std::string_view(profile_.back)
-                                      : kFallbackBack;
-    view_.applyTheme(profile_.settings.leftHand, felt ? *felt : felts.front(), back);
+    std::string_view back = table::findTheme(table::cardBacks(), profile_.back)
+                                ? std::string_view(profile_.back)
+                                : kFallbackBack;
+    if (!hubBackId_.empty()) back = hubBackId_;
+    view_.applyTheme(profile_.settings.leftHand,
+                     hubTable_ ? *hubTable_ : (felt ? *felt : felts.front()), back);
 }
 
 PixelSize Controller::resize(double width, double height, double scale) {

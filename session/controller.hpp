@@ -9,6 +9,7 @@
 #include "engine/advice.hpp"
 #include "engine/game.hpp"
 #include "engine/solver.hpp"
+#include "hub/hub.hpp"
 #include "platform/clock.hpp"
 #include "platform/key_value_store.hpp"
 #include "platform/random.hpp"
@@ -71,8 +72,19 @@ class Controller final : public ScreenActions {
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
 
-    // The first screen: the game asked for at once, else the main menu.
+    // The first screen: the game asked for at once, else the main menu (and, a little later,
+    // the daily gift when one waits).
     void launch(const LaunchOptions& options);
+
+    // --- the hub ---
+    static constexpr std::int64_t kAutoDailyDelayMs = 1900;
+    // The hub this game takes part in; attach before `launch`. Without one the game runs alone.
+    void attachHub(hub::Hub& hub) { hub_ = &hub; }
+    // The record the hub is started with.
+    hub::HubHost hubHost();
+    // Puts a hub look in use in the "table" or "back" slot, or (none) gives the slot back to the
+    // player's own choice.
+    void applyHubLook(std::string_view slot, const hub::HubItem* item);
 
     // --- games ---
     void start(std::string_view modeKey);
@@ -146,6 +158,10 @@ class Controller final : public ScreenActions {
     // Klondike hints ask the full solver.
     const engine::SolverHook solver_ = [](const engine::Game& g) { return engine::solverStep(g); };
     Profile profile_;
+    hub::Hub* hub_ = nullptr;
+    // Hub looks in use: they override the profile's felt and back.
+    std::optional<table::ThemeEntry> hubTable_;
+    std::string hubBackId_;
     std::shared_ptr<engine::Game> game_;
     std::uint64_t gameSerial_ = 0;  // changes with every game made current
     std::string modeKey_;

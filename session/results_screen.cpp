@@ -25,10 +25,10 @@ ScreenContent resultsScreen(Profile& profile, const WinResult& result) {
     screen.style = PanelStyle::ModalPop;
     const engine::ModeEntry mode = engine::modeByKey(result.key).value_or(engine::kModes.front());
 
-    screen.body.emplace_back(
-        line(result.daily ? "Daily deal won!" : "You won!", LineStyle::ResultsHeading));
-    screen.body.emplace_back(
-        line(std::string(mode.name) + " · " + std::string(mode.sub), LineStyle::Text));
+    const std::string heading = result.daily ? "Daily deal won!" : "You won!";
+    const std::string modeLine = std::string(mode.name) + " · " + std::string(mode.sub);
+    screen.body.emplace_back(line(heading, LineStyle::ResultsHeading));
+    screen.body.emplace_back(line(modeLine, LineStyle::Text));
     screen.body.emplace_back(ResultBoxes{{{"Time", formatTime(result.time)},
                                           {"Moves", std::to_string(result.moves)},
                                           {"Score", std::to_string(result.score)}}});
@@ -54,7 +54,10 @@ ScreenContent resultsScreen(Profile& profile, const WinResult& result) {
     stats.id = "results-stats-btn";
     Button menu = button("Menu", "menu");
     menu.id = "results-menu-btn";
+    const std::string text = heading + " " + modeLine;
+    screen.body.emplace_back(HubResults{HubResults::Part::Share, heading, text});
     screen.body.emplace_back(ButtonRow{{stats, menu}, 10});
+    screen.body.emplace_back(HubResults{HubResults::Part::MoreGames, heading, text});
     return screen;
 }
 

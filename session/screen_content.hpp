@@ -98,6 +98,16 @@ struct Logo {};     // the word "drelko", sized from the window's width
 struct CardFan {};  // four cards fanning in
 struct HubBar {};   // the place kept for the hub's bar
 
+// The places kept for the hub's additions to a results screen: its share button goes before the
+// screen's last row of buttons, its row of other games at the end. Both know the screen's heading
+// and text, from which the share message is made.
+struct HubResults {
+    enum class Part { Share, MoreGames };
+    Part part = Part::Share;
+    std::string heading;
+    std::string text;
+};
+
 // Buttons side by side in equal columns.
 struct ButtonRow {
     std::vector<Button> buttons;
@@ -171,8 +181,9 @@ struct ResultBoxes {
     std::vector<ResultBox> boxes;
 };
 
-using ScreenItem = std::variant<TopBar, Line, Logo, CardFan, HubBar, Button, ButtonRow, ModeCard,
-                                StatsTable, Card, AwardGrid, TileGrid, Toggle, ResultBoxes>;
+using ScreenItem =
+    std::variant<TopBar, Line, Logo, CardFan, HubBar, HubResults, Button, ButtonRow, ModeCard,
+                 StatsTable, Card, AwardGrid, TileGrid, Toggle, ResultBoxes>;
 
 // One whole screen. The main menu and the modal screens centre `body` vertically; every screen
 // keeps `top` above and `foot` below it.

@@ -10,6 +10,7 @@
 #include "platform/random.hpp"
 #include "table/drag_state.hpp"
 #include "table/hit.hpp"
+#include "table/look_back.hpp"
 #include "table/theme.hpp"
 
 namespace drelko::session {
@@ -27,6 +28,8 @@ class TableSurface {
     // Hand, table felt and card back; the card images are rebuilt for them.
     virtual void applyTheme(bool leftHand, const table::ThemeEntry& felt,
                             std::string_view backId) = 0;
+    // A card back the hub applies; registered before the theme that names it is applied.
+    virtual void registerLookBack(std::string id, table::LookBack back) = 0;
 
     // Shows a game: a fresh one animates its deal, a resumed one appears in place.
     virtual void setGame(std::shared_ptr<const engine::Game> game, bool resumed) = 0;

@@ -16,6 +16,10 @@ void TableAdapter::applyTheme(bool leftHand, const table::ThemeEntry& felt,
     widget_.applyTheme(leftHand, felt, backId);
 }
 
+void TableAdapter::registerLookBack(std::string id, table::LookBack back) {
+    widget_.registerLookBack(std::move(id), std::move(back));
+}
+
 void TableAdapter::setGame(std::shared_ptr<const engine::Game> game, bool resumed) {
     widget_.setGame(std::move(game), resumed);
 }

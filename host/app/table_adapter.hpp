@@ -18,6 +18,7 @@ class TableAdapter final : public session::TableSurface {
     void setBands(double top, double bottom) override;
     void layout(double width, double height, double scale) override;
     void applyTheme(bool leftHand, const table::ThemeEntry& felt, std::string_view backId) override;
+    void registerLookBack(std::string id, table::LookBack back) override;
     void setGame(std::shared_ptr<const engine::Game> game, bool resumed) override;
     std::optional<table::HitResult> hit(double x, double y) const override;
     int dropTarget(double x, double y) const override;

@@ -21,6 +21,8 @@ struct BuildContext {
     std::function<void(const ScreenAction&)> emit;
     // Fills the place kept for the hub's bar; may be empty.
     std::function<void(Gtk::Box&)> fillHubBar;
+    // Fills a place kept for the hub's additions to a results screen; may be empty.
+    std::function<void(Gtk::Box&, const HubResults&)> fillHubResults;
     LogoArt& logo;
     CardFanArt& fan;
     BackPreviews& previews;

@@ -146,6 +146,14 @@ Gtk::Widget& makeHubBar(BuildContext& context) {
     return *slot;
 }
 
+Gtk::Widget& makeHubResults(const HubResults& item, BuildContext& context) {
+    auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 0);
+    slot->set_name(item.part == HubResults::Part::Share ? "hub-share" : "hub-more-games");
+    if (context.fillHubResults) context.fillHubResults(*slot, item);
+    if (slot->get_first_child() == nullptr) slot->set_visible(false);
+    return *slot;
+}
+
 bool isLine(const ScreenItem& item, LineStyle style) {
     const Line* line = std::get_if<Line>(&item);
     return line != nullptr && line->style == style;
@@ -169,6 +177,8 @@ Gtk::Widget& makeItem(const ScreenItem& item, BuildContext& context) {
                 return *Gtk::make_managed<view::CardFan>(context.fan);
             } else if constexpr (std::is_same_v<Item, HubBar>) {
                 return makeHubBar(context);
+            } else if constexpr (std::is_same_v<Item, HubResults>) {
+                return makeHubResults(it, context);
             } else if constexpr (std::is_same_v<Item, Button>) {
                 return makeScreenButton(it, context);
             } else if constexpr (std::is_same_v<Item, ButtonRow>) {

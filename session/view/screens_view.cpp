@@ -85,6 +85,7 @@ void ScreensView::present(const ScreenContent& content) {
                 if (onAction) onAction(action);
             },
         .fillHubBar = onHubBar,
+        .fillHubResults = onHubResults,
         .logo = logoArt_,
         .fan = fanArt_,
         .previews = previews_,

@@ -45,6 +45,8 @@ class ScreensView final : public ScreenPresenter {
 
     // Fills the place the main menu keeps for the hub's bar; optional.
     std::function<void(Gtk::Box& slot)> onHubBar;
+    // Fills the places kept for the hub's additions to a results screen.
+    std::function<void(Gtk::Box& slot, const HubResults& item)> onHubResults;
 
     void present(const ScreenContent& content) override;
     void closePanel() override;

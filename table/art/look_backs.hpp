@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "table/art/paint_colour.hpp"
+#include "table/look_back.hpp"
 
 namespace drelko::table {
 
@@ -18,16 +19,6 @@ namespace drelko::table {
 using MotifPainter = std::function<void(cairo_t* cr, std::string_view motif, double cx, double cy,
                                         double size, Rgb colour, Rgb second)>;
 
-// A card back applied by the hub, made from a look's palette and motif.
-struct LookBack {
-    std::array<Rgb, 2> felt;  // the palette's base and deep
-    Rgb accent;               // the palette's accent
-    std::string motif;        // drawn in the centre
-    Rgb light;                // the colour the motif is drawn in
-
-    bool operator==(const LookBack&) const = default;
-};
-
 // The card backs the hub has applied, by back id ("zq-" and the look's id). Entries are never
 // removed; registering an id again replaces its entry. Also holds the painter of their motifs.
 class LookBacks {
@@ -35,6 +26,7 @@ class LookBacks {
     LookBacks() = default;
     explicit LookBacks(MotifPainter painter) : painter_(std::move(painter)) {}
 
+    void setPainter(MotifPainter painter) { painter_ = std::move(painter); }
     void registerBack(std::string id, LookBack back);
     const LookBack* find(std::string_view id) const;
 

@@ -47,6 +47,11 @@ class TableWidget : public Gtk::Widget {
     // Window size in logical pixels and device pixels per logical pixel.
     void layout(double width, double height, double scale);
     void applyTheme(bool leftHand, const ThemeEntry& felt, std::string_view backId);
+    void registerLookBack(std::string id, LookBack back) {
+        looks_.registerBack(std::move(id), std::move(back));
+    }
+    // Who paints the motifs in the centre of the hub's card backs.
+    void setMotifPainter(MotifPainter painter) { looks_.setPainter(std::move(painter)); }
     void setGame(std::shared_ptr<const engine::Game> game, bool resumed);
 
     // One frame of dt seconds. Returns whether anything still moves or pulses, that is whether

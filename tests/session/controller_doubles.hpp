@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,11 @@ class GeometryTable final : public session::TableSurface {
     void applyTheme(bool leftHand, const table::ThemeEntry& felt, std::string_view back) override {
         view.leftHand = leftHand;
         feltId = felt.id;
+        theme = felt;
         backId = back;
+    }
+    void registerLookBack(std::string id, table::LookBack back) override {
+        lookBacks.insert_or_assign(std::move(id), std::move(back));
     }
     void setGame(std::shared_ptr<const engine::Game> game, bool resumed) override {
         view.setGame(std::move(game), resumed);
@@ -114,7 +119,9 @@ class GeometryTable final : public session::TableSurface {
     table::TableView view;
     bool gliding = false;
     std::string feltId;
+    table::ThemeEntry theme;
     std::string backId;
+    std::map<std::string, table::LookBack> lookBacks;
     bool lastResumed = false;
     int games = 0;
     std::vector<double> steps;
