@@ -25,12 +25,18 @@ namespace drelko::host {
 // at an address its caller (and the network policy) did not choose.
 //
 // Destroying the client abandons every request still out, keep-alive ones included: no
-// callback runs afterwards. At shutdown the host first gives keep-alive requests their chance
-// with `finishKeepAlive`.
+// callback runs afterwards. At shutdown, once the window has closed and the application's main
+// loop has returned, the host first gives keep-alive requests (the sync and usage ping sent as
+// the window went) a short while to reach the portal, then destroys the client:
+//
+//     app->run(argc, argv);
+//     http.finishKeepAlive(SoupHttpClient::kKeepAliveGrace);
 class SoupHttpClient final : public platform::HttpClient {
   public:
     static constexpr std::chrono::milliseconds kTimeout{10'000};
     static constexpr std::size_t kMaxBody = std::size_t{1} << 20;
+    // How long shutdown waits for keep-alive requests at most.
+    static constexpr std::chrono::milliseconds kKeepAliveGrace{2'000};
 
     explicit SoupHttpClient(std::chrono::milliseconds timeout = kTimeout);
     ~SoupHttpClient() override;
@@ -46,7 +52,9 @@ class SoupHttpClient final : public platform::HttpClient {
     // For shutdown, once the window has closed and the main loop has stopped: runs the default
     // main context until every keep-alive request has finished (its callback, if still wanted,
     // runs as usual), or until `limit` has passed. Other sources of that context are dispatched
-    // meanwhile, as the main loop would. True when none is left.
+    // meanwhile, as the main loop would; so it is not for use inside a callback that could
+    // destroy the client. True when none is left; requests left over are abandoned with the
+    // client.
     bool finishKeepAlive(std::chrono::milliseconds limit);
 
     // Requests sent and not yet finished or abandoned.
