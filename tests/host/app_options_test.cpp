@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/game.hpp"
-#include "host/app/open_url.hpp"
 #include "host/app/options.hpp"
 #include "host/app/renderer_choice.hpp"
+#include "host/net/open_url.hpp"
 
 namespace drelko::host {
 namespace {

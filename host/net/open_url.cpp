@@ -1,4 +1,4 @@
-#include "host/app/open_url.hpp"
+#include "host/net/open_url.hpp"
 
 #include <gio/gio.h>
 
