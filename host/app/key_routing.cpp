@@ -2,8 +2,9 @@
 
 namespace drelko::host {
 
-KeyRoute routeKey(const KeyInput& input, const KeyContext& context) {
-    if (context.textField) return KeyRoute::Toolkit;
+namespace {
+
+KeyRoute routeUnderScreens(const KeyInput& input, const KeyContext& context) {
     const bool command = input.ctrl || input.meta;
     switch (input.key) {
         case Key::Escape:
@@ -31,6 +32,19 @@ KeyRoute routeKey(const KeyInput& input, const KeyContext& context) {
             return KeyRoute::Toolkit;
     }
     return KeyRoute::Toolkit;
+}
+
+}  // namespace
+
+KeyRoute routeKey(const KeyInput& input, const KeyContext& context) {
+    if (context.textField) return KeyRoute::Toolkit;
+    if (!context.hubPanel) return routeUnderScreens(input, context);
+    // A hub panel is modal: its buttons take the keys a screen's would, Escape closes it, and
+    // the game's commands wait, so that nothing starts under it.
+    KeyContext panel = context;
+    panel.screenOpen = true;
+    const KeyRoute route = routeUnderScreens(input, panel);
+    return route == KeyRoute::Controller ? KeyRoute::Swallow : route;
 }
 
 }  // namespace drelko::host

@@ -25,6 +25,7 @@ struct KeyContext {
     bool textField = false;   // a text field has the focus: it gets every key
     bool screenOpen = false;  // an overlay screen (menu, settings, results...) is shown
     bool focusByTab = false;  // the focus got where it is through Tab, not on its own
+    bool hubPanel = false;    // a hub panel is open over everything else
 };
 
 KeyRoute routeKey(const KeyInput& input, const KeyContext& context);

@@ -10,6 +10,7 @@ TEST(KeyRouting, TableKeysReachTheGameWhateverHasTheFocus) {
     const KeyContext tabbed{false, false, true};
     const KeyContext screen{false, true, false};
     const KeyContext typing{true, false, true};
+    const KeyContext hubPanel{false, true, false, true};
     const struct {
         const char* what;
         KeyInput key;
@@ -41,6 +42,12 @@ TEST(KeyRouting, TableKeysReachTheGameWhateverHasTheFocus) {
          KeyRoute::Toolkit},
         {"plain n", {Key::Character, U'n'}, table, KeyRoute::Toolkit},
         {"plain q", {Key::Character, U'q'}, table, KeyRoute::Toolkit},
+        {"a hub panel's button takes enter", {Key::Enter}, hubPanel, KeyRoute::Toolkit},
+        {"a hub panel's button takes space", {Key::Space}, hubPanel, KeyRoute::Toolkit},
+        {"escape closes a hub panel", {Key::Escape}, hubPanel, KeyRoute::Escape},
+        {"no new game under a hub panel", {Key::F2}, hubPanel, KeyRoute::Swallow},
+        {"no undo under a hub panel", {Key::Character, U'z', true}, hubPanel, KeyRoute::Swallow},
+        {"no hint under a hub panel", {Key::Character, U'h'}, hubPanel, KeyRoute::Swallow},
         {"a text field takes space", {Key::Space}, typing, KeyRoute::Toolkit},
         {"a text field takes h", {Key::Character, U'h'}, typing, KeyRoute::Toolkit},
         {"a text field takes escape", {Key::Escape}, typing, KeyRoute::Toolkit},

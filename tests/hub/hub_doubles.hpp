@@ -7,7 +7,6 @@
 #include "hub/hub_presenter.hpp"
 #include "platform/browser.hpp"
 #include "platform/clipboard.hpp"
-#include "platform/http_client.hpp"
 
 namespace drelko::testing {
 
@@ -57,29 +56,6 @@ class RecordingClipboard final : public platform::Clipboard {
     }
     std::vector<std::string> texts;
     bool works = true;
-};
-
-// The portal as a script: requests are kept, and the test answers them when it chooses.
-class ScriptedHttp final : public platform::HttpClient {
-  public:
-    platform::HttpRequest get(std::string_view url, platform::HttpCallback callback) override {
-        requests.emplace_back(url);
-        callbacks.push_back(std::move(callback));
-        return platform::HttpRequest([this, i = callbacks.size() - 1] { callbacks[i] = {}; });
-    }
-    platform::HttpRequest postJson(std::string_view url, std::string_view body, bool,
-                                   platform::HttpCallback callback) override {
-        bodies.emplace_back(body);
-        return get(url, std::move(callback));
-    }
-    // Answers request i; a request its owner let go of gets nothing.
-    void answer(std::size_t i, platform::HttpAnswer reply) {
-        if (callbacks.at(i)) callbacks[i](std::move(reply));
-    }
-
-    std::vector<std::string> requests;
-    std::vector<std::string> bodies;
-    std::vector<platform::HttpCallback> callbacks;
 };
 
 }  // namespace drelko::testing

@@ -13,6 +13,7 @@
 #include "hub/share.hpp"
 #include "tests/hub/hub_doubles.hpp"
 #include "tests/hub/hub_fixtures.hpp"
+#include "tests/support/recording_http.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace drelko::hub {
@@ -61,7 +62,7 @@ class HubRig {
     host::SqliteStore store_;
     HubSettings settings_;
     testing::RecordingHubPresenter presenter_;
-    testing::ScriptedHttp http_;
+    testing::RecordingHttp http_;
     testing::RecordingBrowser browser_;
     testing::RecordingClipboard clipboard_;
     std::vector<std::string> applied_;
@@ -475,28 +476,41 @@ TEST(HubStart, NothingBeforeInitAndTheCalendarRefreshOnlyWithoutTheDeveloperSwit
     EXPECT_TRUE(rig.presenter_.panels.empty());
 
     Hub& hub = rig.start();
-    ASSERT_EQ(rig.http_.requests.size(), 1U);
-    EXPECT_EQ(rig.http_.requests[0], "https://portal.test/seasons.json");
+    ASSERT_EQ(rig.http_.count(), 1U);
+    EXPECT_EQ(rig.http_.request(0).method, "GET");
+    EXPECT_EQ(rig.http_.request(0).url, "https://portal.test/seasons.json");
     EXPECT_EQ(rig.presenter_.tokens.back(), hub.season()->season.palette);
     ASSERT_FALSE(rig.presenter_.effects.empty());
     EXPECT_EQ(rig.presenter_.effects.back().kind, hub.season()->season.particles);
 
-    // A newer calendar whose only season runs all year replaces the built-in one.
+    // A newer calendar whose only season runs all year replaces the built-in one, unless the
+    // answer is a failure or not JSON.
     const std::string newer = fixtures::calendarText(
         "2099-01-01", {R"({"id":"always","name":"Always","kind":"base","from":"01-01",)"
                        R"("to":"12-31","particles":"confetti","palette":{"base":"#334455"}})"});
-    rig.http_.answer(0, {200, "[not json", ""});
-    EXPECT_NE(hub.season()->season.id, "always");
-    rig.http_.answer(0, {500, newer, ""});
-    EXPECT_NE(hub.season()->season.id, "always");
-    rig.http_.answer(0, {200, newer, ""});
-    EXPECT_EQ(hub.season()->season.id, "always");
-    EXPECT_EQ(rig.presenter_.effects.back().kind, "confetti");
-    EXPECT_EQ(rig.store_.get(std::string(kSeasonsKey)), newer);
+    const struct {
+        platform::HttpAnswer answer;
+        bool taken;
+    } answers[] = {
+        {{200, "[not json", ""}, false},
+        {{500, newer, ""}, false},
+        {{0, "", "timed out"}, false},
+        {{200, newer, ""}, true},
+    };
+    for (const auto& a : answers) {
+        HubRig fetching("2027-01-20", false);
+        Hub& fresh = fetching.start();
+        ASSERT_TRUE(fetching.http_.answer(0, a.answer));
+        EXPECT_EQ(fresh.season()->season.id == "always", a.taken) << a.answer.status;
+        EXPECT_EQ(fetching.store_.get(std::string(kSeasonsKey)).has_value(), a.taken);
+        if (a.taken) {
+            EXPECT_EQ(fetching.presenter_.effects.back().kind, "confetti");
+        }
+    }
 
     HubRig quiet("2027-01-20", true);
     quiet.start();
-    EXPECT_TRUE(quiet.http_.requests.empty());
+    EXPECT_EQ(quiet.http_.count(), 0U);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "table/colour.hpp"
 #include "tests/hub/hub_doubles.hpp"
 #include "tests/session/controller_fixture.hpp"
+#include "tests/support/recording_http.hpp"
 
 namespace drelko::session {
 namespace {
@@ -24,7 +25,7 @@ class HubHostTest : public ::testing::Test, public testing::Rig {
     }
 
     testing::RecordingHubPresenter presenter;
-    testing::ScriptedHttp http;
+    testing::RecordingHttp http;
     testing::RecordingBrowser browser;
     testing::RecordingClipboard clipboard;
     std::unique_ptr<hub::Hub> hub_;
