@@ -2,7 +2,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // A centred column at most `maxWidth` pixels wide and as tall as its place (or as its child
 // needs, whichever is more), for use inside a scroller: unlike WidthCap it asks for the size its
@@ -31,4 +31,4 @@ class ColumnCap : public Gtk::Widget {
     Gtk::Widget* child_ = nullptr;
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -1,13 +1,13 @@
-#include "session/view/painted_texture.hpp"
+#include "ui/painted_texture.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <utility>
 
 #include "table/art/paint_handles.hpp"
 #include "table/widget/texture.hpp"
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 Glib::RefPtr<Gdk::Texture> paintTexture(int width, int height, int scale,
                                         const std::function<void(cairo_t*)>& painter) {
@@ -40,4 +40,4 @@ void TextureArea::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     snapshot->append_texture(texture_, &bounds);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -1,8 +1,8 @@
-#include "session/view/column_cap.hpp"
+#include "ui/column_cap.hpp"
 
 #include <algorithm>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 ColumnCap::ColumnCap(int maxWidth) : maxWidth_(maxWidth) {}
 
@@ -54,4 +54,4 @@ void ColumnCap::size_allocate_vfunc(int width, int height, int) {
         Gtk::Allocation(std::max(0, (width - strip) / 2), 0, strip, std::max(height, minimum)), -1);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui
