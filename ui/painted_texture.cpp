@@ -2,22 +2,57 @@
 
 #include "ui/graphene_values.hpp"
 
-#include <utility>
+#include <gdk/gdk.h>
 
-#include "table/art/paint_handles.hpp"
-#include "table/widget/texture.hpp"
+#include <memory>
+#include <utility>
 
 namespace drelko::ui {
 
+namespace {
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextRelease {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+
+void releaseSurface(gpointer surface) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(surface));
+}
+
+// The texture reads the surface's own pixels (premultiplied ARGB32 in native byte order is what
+// GDK calls its default layout) and keeps the surface alive as long as it needs them.
+Glib::RefPtr<Gdk::Texture> textureOver(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    GBytes* bytes =
+        g_bytes_new_with_free_func(cairo_image_surface_get_data(surface),
+                                   static_cast<gsize>(stride) * static_cast<gsize>(height),
+                                   releaseSurface, cairo_surface_reference(surface));
+    GdkTexture* texture =
+        gdk_memory_texture_new(cairo_image_surface_get_width(surface), height, GDK_MEMORY_DEFAULT,
+                               bytes, static_cast<gsize>(stride));
+    g_bytes_unref(bytes);
+    return Glib::wrap(texture);  // takes the one reference
+}
+
+}  // namespace
+
 Glib::RefPtr<Gdk::Texture> paintTexture(int width, int height, int scale,
                                         const std::function<void(cairo_t*)>& painter) {
-    table::Surface surface = table::newImage(width * scale, height * scale);
+    if (width <= 0 || height <= 0 || scale <= 0) return {};
+    const std::unique_ptr<cairo_surface_t, SurfaceRelease> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     {
-        table::Context context = table::newContext(surface.get());
+        const std::unique_ptr<cairo_t, ContextRelease> context(cairo_create(surface.get()));
         cairo_scale(context.get(), scale, scale);
         painter(context.get());
     }
-    return table::sharedTexture(surface.get());
+    return textureOver(surface.get());
 }
 
 TextureArea::TextureArea(Glib::RefPtr<Gdk::Texture> texture, int width, int height)
