@@ -4,10 +4,19 @@
 
 namespace drelko::ui {
 
-ColumnCap::ColumnCap(int maxWidth) : maxWidth_(maxWidth) {}
+ColumnCap::ColumnCap(int maxWidth) : maxWidth_(maxWidth) {
+    // Built managed, this widget is disposed by GTK before its C++ side ends; the child must go
+    // at disposal, or GTK finds it still attached when it finalizes the widget.
+    signal_destroy().connect([this] { releaseChild(); });
+}
 
 ColumnCap::~ColumnCap() {
+    releaseChild();
+}
+
+void ColumnCap::releaseChild() {
     if (child_ != nullptr) child_->unparent();
+    child_ = nullptr;
 }
 
 void ColumnCap::setChild(Gtk::Widget* child) {

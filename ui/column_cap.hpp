@@ -25,6 +25,7 @@ class ColumnCap : public Gtk::Widget {
     void size_allocate_vfunc(int width, int height, int baseline) override;
 
   private:
+    void releaseChild();
     int stripWidth(int width) const;
 
     int maxWidth_;
