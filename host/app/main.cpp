@@ -58,7 +58,7 @@ std::string whyNoDisplay() {
 
 void loadStyles() {
     auto display = Gdk::Display::get_default();
-    for (const char* sheet : {"css/window.css", "css/game.css", "css/screens.css"}) {
+    for (const char* sheet : {"css/window.css", "css/game.css", "css/screens.css", "css/hub.css"}) {
         auto provider = Gtk::CssProvider::create();
         provider->load_from_resource(drelko::host::resourcePath(sheet));
         Gtk::StyleContext::add_provider_for_display(display, provider,

@@ -1,6 +1,6 @@
 #include "session/view/card_fan.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "session/view/cubic_bezier.hpp"
-#include "session/view/painted_texture.hpp"
 #include "table/art/paths.hpp"
+#include "ui/painted_texture.hpp"
 
 namespace drelko::session::view {
 
@@ -84,9 +84,9 @@ const std::array<Glib::RefPtr<Gdk::Texture>, CardFanArt::kCards>& CardFanArt::ca
     if (known != byScale_.end()) return known->second;
     std::array<Glib::RefPtr<Gdk::Texture>, kCards> painted;
     for (int i = 0; i < kCards; ++i) {
-        painted[static_cast<std::size_t>(i)] =
-            paintTexture(kCardWidth, kCardHeight, scale,
-                         [i](cairo_t* cr) { paintCard(cr, kFaces[static_cast<std::size_t>(i)]); });
+        painted[static_cast<std::size_t>(i)] = ui::paintTexture(
+            kCardWidth, kCardHeight, scale,
+            [i](cairo_t* cr) { paintCard(cr, kFaces[static_cast<std::size_t>(i)]); });
     }
     return byScale_.emplace(scale, std::move(painted)).first->second;
 }
@@ -148,7 +148,7 @@ void CardFan::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const float left = static_cast<float>(get_width() - kAreaWidth) / 2.0F + kPivotX;
     constexpr float w = CardFanArt::kCardWidth;
     constexpr float h = CardFanArt::kCardHeight;
-    const graphene_rect_t cardBounds = rectOf(-w / 2, -kPivotBelowTop, w, h);
+    const graphene_rect_t cardBounds = ui::rectOf(-w / 2, -kPivotBelowTop, w, h);
     GskRoundedRect outline;
     gsk_rounded_rect_init_from_rect(&outline, &cardBounds, static_cast<float>(kCornerRadius));
     const GdkRGBA shadow = {0, 0, 0, 0.32F};
@@ -157,7 +157,8 @@ void CardFan::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         const double opacity = std::clamp(p, 0.0, 1.0);
         if (opacity <= 0) continue;
         gtk_snapshot_save(s);
-        const graphene_point_t pivot = pointOf(left, kPivotY + static_cast<float>(kRise * (1 - p)));
+        const graphene_point_t pivot =
+            ui::pointOf(left, kPivotY + static_cast<float>(kRise * (1 - p)));
         gtk_snapshot_translate(s, &pivot);
         gtk_snapshot_rotate(s, static_cast<float>(kAngles[static_cast<std::size_t>(i)] * p));
         if (opacity < 1) gtk_snapshot_push_opacity(s, opacity);

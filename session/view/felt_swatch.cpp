@@ -1,6 +1,6 @@
 #include "session/view/felt_swatch.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <gtk/gtk.h>
 
@@ -34,12 +34,12 @@ void FeltSwatch::measure_vfunc(Gtk::Orientation orientation, int, int& minimum, 
 
 void FeltSwatch::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     GtkSnapshot* s = snapshot->gobj();
-    const graphene_rect_t bounds = rectOf(0, 0, kWidth, kHeight);
+    const graphene_rect_t bounds = ui::rectOf(0, 0, kWidth, kHeight);
     GskRoundedRect outline;
     gsk_rounded_rect_init_from_rect(&outline, &bounds, kRadius);
     gtk_snapshot_push_rounded_clip(s, &outline);
     // An ellipse reaching the farthest corner, as a CSS radial gradient does by default.
-    const graphene_point_t centre = pointOf(kWidth * 0.4F, kHeight * 0.35F);
+    const graphene_point_t centre = ui::pointOf(kWidth * 0.4F, kHeight * 0.35F);
     const float reachX = (kWidth - centre.x) * std::numbers::sqrt2_v<float>;
     const float reachY = (kHeight - centre.y) * std::numbers::sqrt2_v<float>;
     const GskColorStop stops[] = {{0, rgba(light_)}, {1, rgba(dark_)}};

@@ -68,7 +68,7 @@ Gtk::Button& HudView::makeButton(const char* action, const char* accessibleName)
 }
 
 void HudView::buildTopBar() {
-    auto* bar = Gtk::make_managed<PassThroughBox>(Gtk::Orientation::HORIZONTAL, 10);
+    auto* bar = Gtk::make_managed<ui::PassThroughBox>(Gtk::Orientation::HORIZONTAL, 10);
     bar->add_css_class("hud-top");
     bar->set_valign(Gtk::Align::START);
 
@@ -101,7 +101,7 @@ void HudView::buildTopBar() {
 }
 
 void HudView::buildToolBar() {
-    auto* bar = Gtk::make_managed<PassThroughBox>(Gtk::Orientation::HORIZONTAL, 8);
+    auto* bar = Gtk::make_managed<ui::PassThroughBox>(Gtk::Orientation::HORIZONTAL, 8);
     bar->add_css_class("hud-tools");
     bar->set_homogeneous(true);
     bar->set_halign(Gtk::Align::CENTER);

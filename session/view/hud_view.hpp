@@ -7,7 +7,7 @@
 #include <gtkmm.h>
 
 #include "engine/game.hpp"
-#include "session/view/pass_through_box.hpp"
+#include "ui/pass_through_box.hpp"
 
 namespace drelko::session::view {
 
@@ -45,7 +45,7 @@ class HudView {
     void buildTopBar();
     void buildToolBar();
 
-    PassThroughBox root_;
+    ui::PassThroughBox root_;
     // Widgets below are owned by root_'s tree.
     Gtk::Label* modeName_ = nullptr;
     DigitCells* time_ = nullptr;

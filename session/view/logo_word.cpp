@@ -1,6 +1,6 @@
 #include "session/view/logo_word.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <pango/pangocairo.h>
 
@@ -211,7 +211,7 @@ void LogoWord::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const float x = static_cast<float>((get_width() - box.width) / 2 + image.offsetX);
     const float y = static_cast<float>((get_height() - box.height) / 2 + image.offsetY);
     const graphene_rect_t bounds =
-        rectOf(x, y, static_cast<float>(image.width), static_cast<float>(image.height));
+        ui::rectOf(x, y, static_cast<float>(image.width), static_cast<float>(image.height));
     snapshot->append_texture(image.texture, &bounds);
 }
 

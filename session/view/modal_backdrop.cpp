@@ -1,6 +1,6 @@
 #include "session/view/modal_backdrop.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <gtk/gtk.h>
 
@@ -39,7 +39,7 @@ void appendFrameOf(GtkSnapshot* snapshot, Gtk::Widget& widget, Gtk::Widget& sour
     GdkPaintable* still = gdk_paintable_get_current_image(live);
     g_object_unref(live);
     gtk_snapshot_save(snapshot);
-    const graphene_point_t origin = pointOf(bounds.origin.x, bounds.origin.y);
+    const graphene_point_t origin = ui::pointOf(bounds.origin.x, bounds.origin.y);
     gtk_snapshot_translate(snapshot, &origin);
     gdk_paintable_snapshot(still, snapshot, bounds.size.width, bounds.size.height);
     gtk_snapshot_restore(snapshot);
@@ -58,8 +58,8 @@ void ModalBackdrop::capture(Gtk::Widget& source, Gtk::Widget& panel) {
         return;
     }
     const float scale = static_cast<float>(source.get_scale_factor()) / kCaptureShrink;
-    const graphene_rect_t viewport = rectOf(0, 0, std::ceil(static_cast<float>(width) * scale),
-                                            std::ceil(static_cast<float>(height) * scale));
+    const graphene_rect_t viewport = ui::rectOf(0, 0, std::ceil(static_cast<float>(width) * scale),
+                                                std::ceil(static_cast<float>(height) * scale));
     GtkSnapshot* snapshot = gtk_snapshot_new();
     gtk_snapshot_push_clip(snapshot, &viewport);
     gtk_snapshot_push_blur(snapshot, kBlurRadius * scale);
@@ -95,7 +95,7 @@ void ModalBackdrop::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natu
 
 void ModalBackdrop::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const graphene_rect_t whole =
-        rectOf(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
+        ui::rectOf(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
     if (frame_) snapshot->append_texture(frame_, &whole);
     gtk_snapshot_append_color(snapshot->gobj(), &kDim, &whole);
 }

@@ -1,7 +1,7 @@
 #include "session/view/screen_button.hpp"
 
-#include "session/view/accessible.hpp"
-#include "session/view/word_wrap.hpp"
+#include "ui/accessible.hpp"
+#include "ui/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -10,7 +10,7 @@ namespace {
 Gtk::Label& buttonLine(const std::string& text, const char* cssClass) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->add_css_class(cssClass);
-    wrapWords(*label);
+    ui::wrapWords(*label);
     label->set_justify(Gtk::Justification::CENTER);
     label->set_can_target(false);
     return *label;
@@ -44,7 +44,7 @@ Gtk::Button& makeScreenButton(const Button& button, BuildContext& context) {
     if (!button.small.empty()) lines->append(buttonLine(button.small, "btn-small"));
     widget->set_child(*lines);
 
-    setAccessibleName(*widget, button.accessibleName());
+    ui::setAccessibleName(*widget, button.accessibleName());
     widget->set_sensitive(button.enabled);
     if (button.enabled) {
         emitOnClick(*widget, button.action, context);

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "session/view/accessible.hpp"
 #include "session/view/card_fan.hpp"
-#include "session/view/even_columns.hpp"
 #include "session/view/line_markup.hpp"
 #include "session/view/logo_word.hpp"
 #include "session/view/screen_button.hpp"
@@ -12,7 +10,9 @@
 #include "session/view/stats_grid.hpp"
 #include "session/view/theme_tile.hpp"
 #include "session/view/top_bar.hpp"
-#include "session/view/word_wrap.hpp"
+#include "ui/accessible.hpp"
+#include "ui/even_columns.hpp"
+#include "ui/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -27,7 +27,7 @@ Gtk::Label& textLabel(const std::string& markup, const char* cssClass, bool cent
     auto* label = Gtk::make_managed<Gtk::Label>();
     label->set_markup(markup);
     label->add_css_class(cssClass);
-    wrapWords(*label);
+    ui::wrapWords(*label);
     label->set_xalign(centred ? 0.5F : 0.0F);
     label->set_justify(centred ? Gtk::Justification::CENTER : Gtk::Justification::LEFT);
     label->set_can_target(false);
@@ -54,7 +54,7 @@ Gtk::Widget& makeCard(const Card& card, const BuildContext& context) {
 
 Gtk::Widget& makeButtonRow(const ButtonRow& row, BuildContext& context) {
     auto* columns =
-        Gtk::make_managed<EvenColumns>(static_cast<int>(row.buttons.size()), 0, row.gap);
+        Gtk::make_managed<ui::EvenColumns>(static_cast<int>(row.buttons.size()), 0, row.gap);
     columns->add_css_class("button-row");
     for (const Button& button : row.buttons) columns->append(makeScreenButton(button, context));
     return *columns;
@@ -87,14 +87,14 @@ Gtk::Widget& makeModeCard(const ModeCard& mode, BuildContext& context) {
 
     std::string name = mode.name;
     if (!mode.sub.empty()) name += " " + mode.sub;
-    setAccessibleName(*button, name + ", " + mode.desc + ", " + mode.status);
+    ui::setAccessibleName(*button, name + ", " + mode.desc + ", " + mode.status);
     emitOnClick(*button, mode.action, context);
     context.noteControl(*button, false);
     return *button;
 }
 
 Gtk::Widget& makeAwardGrid(const AwardGrid& grid) {
-    auto* columns = Gtk::make_managed<EvenColumns>(2, 0, kGridGap);
+    auto* columns = Gtk::make_managed<ui::EvenColumns>(2, 0, kGridGap);
     columns->add_css_class("award-grid");
     for (const AwardTile& award : grid.tiles) {
         auto* tile = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
@@ -103,15 +103,15 @@ Gtk::Widget& makeAwardGrid(const AwardGrid& grid) {
         tile->set_can_target(false);
         tile->append(textLabel(markupEscaped(award.name), "award-name", false));
         tile->append(textLabel(markupEscaped(award.desc), "award-desc", false));
-        setAccessibleName(*tile, award.name + ", " + award.desc +
-                                     (award.earned ? ", earned" : ", not earned yet"));
+        ui::setAccessibleName(*tile, award.name + ", " + award.desc +
+                                         (award.earned ? ", earned" : ", not earned yet"));
         columns->append(*tile);
     }
     return *columns;
 }
 
 Gtk::Widget& makeTileGrid(const TileGrid& grid, BuildContext& context) {
-    auto* columns = Gtk::make_managed<EvenColumns>(0, kThemeColumnMin, kGridGap);
+    auto* columns = Gtk::make_managed<ui::EvenColumns>(0, kThemeColumnMin, kGridGap);
     columns->add_css_class("tile-grid");
     for (const ThemeTile& tile : grid.tiles) columns->append(makeThemeTile(tile, context));
     return *columns;
@@ -119,7 +119,7 @@ Gtk::Widget& makeTileGrid(const TileGrid& grid, BuildContext& context) {
 
 Gtk::Widget& makeResultBoxes(const ResultBoxes& boxes) {
     auto* columns =
-        Gtk::make_managed<EvenColumns>(static_cast<int>(boxes.boxes.size()), 0, kGridGap);
+        Gtk::make_managed<ui::EvenColumns>(static_cast<int>(boxes.boxes.size()), 0, kGridGap);
     columns->add_css_class("result-boxes");
     for (const ResultBox& figure : boxes.boxes) {
         auto* box = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::VERTICAL, 2);
@@ -131,7 +131,7 @@ Gtk::Widget& makeResultBoxes(const ResultBoxes& boxes) {
         value->add_css_class("result-value");
         box->append(*label);
         box->append(*value);
-        setAccessibleName(*box, figure.label + " " + figure.value);
+        ui::setAccessibleName(*box, figure.label + " " + figure.value);
         columns->append(*box);
     }
     return *columns;

@@ -4,8 +4,8 @@
 
 #include "session/view/build_context.hpp"
 #include "session/view/hud_view.hpp"
-#include "session/view/next_frame_class.hpp"
 #include "session/view/screen_items.hpp"
+#include "ui/next_frame_class.hpp"
 
 namespace drelko::session::view {
 
@@ -169,7 +169,7 @@ void ScreensView::applyStyle(PanelStyle style) {
         case PanelStyle::ModalPop:
             layer_.add_css_class("modal");
             scroller_.add_css_class("pop");
-            setClassNextFrame(scroller_, "in");
+            ui::setClassNextFrame(scroller_, "in");
             break;
         case PanelStyle::Plain:
         case PanelStyle::Hidden:

@@ -10,10 +10,10 @@
 #include "session/screen_presenter.hpp"
 #include "session/view/back_previews.hpp"
 #include "session/view/card_fan.hpp"
-#include "session/view/column_cap.hpp"
 #include "session/view/filling_layers.hpp"
 #include "session/view/logo_word.hpp"
 #include "session/view/modal_backdrop.hpp"
+#include "ui/column_cap.hpp"
 
 namespace drelko::session::view {
 
@@ -73,7 +73,7 @@ class ScreensView final : public ScreenPresenter {
     BackPreviews previews_;
 
     // Children before parents: each parent lets its children go as it ends.
-    ColumnCap column_;
+    ui::ColumnCap column_;
     ModalBackdrop backdrop_;
     Gtk::ScrolledWindow scroller_;
     FillingLayers layer_;

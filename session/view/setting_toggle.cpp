@@ -2,10 +2,10 @@
 
 #include <gtk/gtk.h>
 
-#include "session/view/accessible.hpp"
-#include "session/view/next_frame_class.hpp"
 #include "session/view/screen_button.hpp"
-#include "session/view/word_wrap.hpp"
+#include "ui/accessible.hpp"
+#include "ui/next_frame_class.hpp"
+#include "ui/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -38,7 +38,7 @@ Gtk::Button& makeSettingToggle(const Toggle& toggle, BuildContext& context) {
     label->add_css_class("toggle-label");
     label->set_xalign(0.0F);
     label->set_hexpand(true);
-    wrapWords(*label);
+    ui::wrapWords(*label);
     content->append(*label);
 
     auto* track = Gtk::make_managed<Gtk::Box>(Gtk::Orientation::HORIZONTAL, 0);
@@ -56,9 +56,9 @@ Gtk::Button& makeSettingToggle(const Toggle& toggle, BuildContext& context) {
     const bool slides = before != context.previousToggles.end() && before->second != toggle.on;
     const bool drawnOn = slides ? before->second : toggle.on;
     if (drawnOn) track->add_css_class("on");
-    if (slides) setClassNextFrame(*track, "on", toggle.on);
+    if (slides) ui::setClassNextFrame(*track, "on", toggle.on);
 
-    setAccessibleName(row, toggle.label);
+    ui::setAccessibleName(row, toggle.label);
     setChecked(row, toggle.on);
     emitOnClick(row, ScreenAction{"toggle", toggle.setting}, context);
     context.noteControl(row, false);

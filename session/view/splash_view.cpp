@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "session/view/accessible.hpp"
 #include "session/view/brand_mark.hpp"
-#include "session/view/graphene_values.hpp"
-#include "session/view/painted_texture.hpp"
+#include "ui/accessible.hpp"
+#include "ui/graphene_values.hpp"
+#include "ui/painted_texture.hpp"
 
 namespace drelko::session::view {
 
@@ -40,10 +40,10 @@ class MakerLogo : public Gtk::Widget {
         const int scale = get_scale_factor();
         if (!logo_ || scale != scale_) {
             scale_ = scale;
-            logo_ = paintTexture(kMakerLogoWidth, kMakerLogoHeight, scale, paintMakerLogo);
+            logo_ = ui::paintTexture(kMakerLogoWidth, kMakerLogoHeight, scale, paintMakerLogo);
         }
         const graphene_rect_t bounds =
-            rectOf(0, 0, static_cast<float>(width_), static_cast<float>(height()));
+            ui::rectOf(0, 0, static_cast<float>(width_), static_cast<float>(height()));
         snapshot->append_texture(logo_, &bounds);
     }
 
@@ -70,7 +70,7 @@ SplashView::SplashView() : content_(Gtk::Orientation::VERTICAL, kLineGap) {
     line->set_markup("a kavoru game <span foreground=\"#5cbde0\">by quorvel</span>");
     line->set_justify(Gtk::Justification::CENTER);
     content_.append(*line);
-    setAccessibleName(content_, "a kavoru game by quorvel");
+    ui::setAccessibleName(content_, "a kavoru game by quorvel");
 
     layer_.append(content_);
     layer_.onWidth = [this](int width) { logo_->setWindowWidth(width); };

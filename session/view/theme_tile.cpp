@@ -1,12 +1,12 @@
 #include "session/view/theme_tile.hpp"
 
-#include "session/view/accessible.hpp"
 #include "session/view/back_previews.hpp"
 #include "session/view/felt_swatch.hpp"
-#include "session/view/painted_texture.hpp"
 #include "session/view/screen_button.hpp"
-#include "session/view/word_wrap.hpp"
 #include "table/theme.hpp"
+#include "ui/accessible.hpp"
+#include "ui/painted_texture.hpp"
+#include "ui/word_wrap.hpp"
 
 namespace drelko::session::view {
 
@@ -14,9 +14,9 @@ namespace {
 
 Gtk::Widget& swatchFor(const ThemeTile& tile, BuildContext& context) {
     if (tile.cardBack) {
-        return *Gtk::make_managed<TextureArea>(context.previews.preview(tile.id),
-                                               BackPreviews::kShownWidth,
-                                               BackPreviews::kShownHeight);
+        return *Gtk::make_managed<ui::TextureArea>(context.previews.preview(tile.id),
+                                                   BackPreviews::kShownWidth,
+                                                   BackPreviews::kShownHeight);
     }
     const table::ThemeEntry* felt = table::findTheme(table::tableFelts(), tile.id);
     if (felt == nullptr) felt = &table::tableFelts().front();
@@ -26,7 +26,7 @@ Gtk::Widget& swatchFor(const ThemeTile& tile, BuildContext& context) {
 Gtk::Label& tileLine(const std::string& text, const char* cssClass) {
     auto* label = Gtk::make_managed<Gtk::Label>(text);
     label->add_css_class(cssClass);
-    wrapWords(*label);
+    ui::wrapWords(*label);
     label->set_justify(Gtk::Justification::CENTER);
     label->set_can_target(false);
     return *label;
@@ -50,7 +50,7 @@ Gtk::Button& makeThemeTile(const ThemeTile& tile, BuildContext& context) {
     stack->append(tileLine(tile.status, "tile-status"));
     button->set_child(*stack);
 
-    setAccessibleName(*button, tile.name + ", " + tile.status);
+    ui::setAccessibleName(*button, tile.name + ", " + tile.status);
     button->set_sensitive(!tile.locked);
     if (!tile.locked) {
         emitOnClick(*button, tile.action, context);

@@ -1,5 +1,5 @@
 #include "session/view/toast_view.hpp"
-#include "session/view/word_wrap.hpp"
+#include "ui/word_wrap.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -54,7 +54,7 @@ bool ToastView::unchanged(std::span<const Toast> shown, std::int64_t nowMs) cons
 Gtk::Label* ToastView::makeToast(const Toast& toast) {
     auto* label = Gtk::make_managed<Gtk::Label>(toast.text);
     label->add_css_class("toast");
-    wrapWords(*label);
+    ui::wrapWords(*label);
     label->set_justify(Gtk::Justification::CENTER);
     label->set_can_target(false);
     return label;

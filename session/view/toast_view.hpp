@@ -7,7 +7,7 @@
 #include <gtkmm.h>
 
 #include "session/toast_column.hpp"
-#include "session/view/width_cap.hpp"
+#include "ui/width_cap.hpp"
 
 namespace drelko::session::view {
 
@@ -39,7 +39,7 @@ class ToastView {
 
     // Declared before cap_, which holds it as its child and lets it go first.
     Gtk::Box column_;
-    WidthCap cap_;
+    ui::WidthCap cap_;
     std::vector<Shown> shown_;
 };
 

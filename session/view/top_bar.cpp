@@ -1,14 +1,14 @@
 #include "session/view/top_bar.hpp"
 
-#include "session/view/graphene_values.hpp"
+#include "ui/graphene_values.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "session/view/accessible.hpp"
 #include "session/view/brand_mark.hpp"
-#include "session/view/painted_texture.hpp"
 #include "session/view/screen_button.hpp"
+#include "ui/accessible.hpp"
+#include "ui/painted_texture.hpp"
 
 namespace drelko::session::view {
 
@@ -33,11 +33,11 @@ class BrandMarkArea : public Gtk::Widget {
         const int scale = get_scale_factor();
         if (!mark_ || scale != scale_) {
             scale_ = scale;
-            mark_ = paintTexture(kMarkWidth, kMarkHeight, scale, [](cairo_t* cr) {
+            mark_ = ui::paintTexture(kMarkWidth, kMarkHeight, scale, [](cairo_t* cr) {
                 paintBrandMark(cr, 0, 0, kMarkWidth, kMarkHeight);
             });
         }
-        const graphene_rect_t bounds = rectOf(0, 0, kMarkWidth, kMarkHeight);
+        const graphene_rect_t bounds = ui::rectOf(0, 0, kMarkWidth, kMarkHeight);
         snapshot->append_texture(mark_, &bounds);
     }
 
@@ -71,8 +71,8 @@ Gtk::Widget& makeLevelPill(int level, int tenths) {
     }
     pill->append(*track);
     pill->set_name("level-pill");
-    setAccessibleName(*pill, "Level " + std::to_string(level) + ", " + std::to_string(filled * 10) +
-                                 " % to the next");
+    ui::setAccessibleName(*pill, "Level " + std::to_string(level) + ", " +
+                                     std::to_string(filled * 10) + " % to the next");
     return *pill;
 }
 
@@ -90,7 +90,7 @@ Gtk::Button& makeBrandLine(BuildContext& context) {
     words->set_ellipsize(Pango::EllipsizeMode::END);
     content->append(*words);
     link->set_child(*content);
-    setAccessibleName(*link, "a kavoru game · by quorvel");
+    ui::setAccessibleName(*link, "a kavoru game · by quorvel");
     emitOnClick(*link, ScreenAction{"brand", ""}, context);
     return *link;
 }

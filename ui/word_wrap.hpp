@@ -2,7 +2,7 @@
 
 #include <gtkmm/label.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // Lets a label wrap between words. Never between characters: the toolkit finds a wrapping
 // label's narrowest width by laying it out at width zero, and with character breaks that puts
@@ -14,4 +14,4 @@ inline void wrapWords(Gtk::Label& label) {
     label.set_wrap_mode(Pango::WrapMode::WORD);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

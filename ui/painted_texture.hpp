@@ -6,7 +6,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // Paints art of `width` x `height` logical pixels with Cairo at `scale` device pixels per
 // logical pixel (the context is already scaled, so the painter works in logical pixels) and
@@ -30,4 +30,4 @@ class TextureArea : public Gtk::Widget {
     int height_;
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -4,7 +4,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // Children in rows of equal columns, `gap` pixels apart both ways. Either a fixed number of
 // columns (buttons side by side, the award grid, the result boxes) or, with a fixed count of 0,
@@ -42,4 +42,4 @@ class EvenColumns : public Gtk::Widget {
     std::vector<Gtk::Widget*> children_;
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -2,7 +2,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // A layer over the window that lays its one child over its whole height at a share of its width,
 // capped in pixels, centred across (a column "92 % of the window, at most 460 px"). The child
@@ -31,4 +31,4 @@ class WidthCap : public Gtk::Widget {
     Gtk::Widget* child_ = nullptr;
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -1,9 +1,9 @@
-#include "session/view/width_cap.hpp"
+#include "ui/width_cap.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 WidthCap::WidthCap(double share, int maxWidth) : share_(share), maxWidth_(maxWidth) {}
 
@@ -48,4 +48,4 @@ void WidthCap::size_allocate_vfunc(int width, int height, int) {
                           -1);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -1,13 +1,22 @@
-#include "session/view/column_cap.hpp"
+#include "ui/column_cap.hpp"
 
 #include <algorithm>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
-ColumnCap::ColumnCap(int maxWidth) : maxWidth_(maxWidth) {}
+ColumnCap::ColumnCap(int maxWidth) : maxWidth_(maxWidth) {
+    // Built managed, this widget is disposed by GTK before its C++ side ends; the child must go
+    // at disposal, or GTK finds it still attached when it finalizes the widget.
+    signal_destroy().connect([this] { releaseChild(); });
+}
 
 ColumnCap::~ColumnCap() {
+    releaseChild();
+}
+
+void ColumnCap::releaseChild() {
     if (child_ != nullptr) child_->unparent();
+    child_ = nullptr;
 }
 
 void ColumnCap::setChild(Gtk::Widget* child) {
@@ -54,4 +63,4 @@ void ColumnCap::size_allocate_vfunc(int width, int height, int) {
         Gtk::Allocation(std::max(0, (width - strip) / 2), 0, strip, std::max(height, minimum)), -1);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -2,7 +2,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // A box that is never the target of a press itself: a press that hits none of its pickable
 // children goes on to whatever lies below it in the window's overlay (the card table).
@@ -16,4 +16,4 @@ class PassThroughBox : public Gtk::Box {
     bool contains_vfunc(double, double) const override { return false; }
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -4,7 +4,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // Sets what a screen reader announces for the widget.
 inline void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
@@ -14,4 +14,4 @@ inline void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
     widget.update_property(Gtk::Accessible::Property::LABEL, value);
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -2,7 +2,7 @@
 
 #include <graphene.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // Graphene's own initializer macros are C compound literals, which C++ does not have.
 inline graphene_rect_t rectOf(float x, float y, float width, float height) {
@@ -13,4 +13,4 @@ inline graphene_point_t pointOf(float x, float y) {
     return graphene_point_t{x, y};
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -2,7 +2,7 @@
 
 #include <gtkmm.h>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 // A centred column at most `maxWidth` pixels wide and as tall as its place (or as its child
 // needs, whichever is more), for use inside a scroller: unlike WidthCap it asks for the size its
@@ -25,10 +25,11 @@ class ColumnCap : public Gtk::Widget {
     void size_allocate_vfunc(int width, int height, int baseline) override;
 
   private:
+    void releaseChild();
     int stripWidth(int width) const;
 
     int maxWidth_;
     Gtk::Widget* child_ = nullptr;
 };
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

@@ -1,8 +1,8 @@
-#include "session/view/even_columns.hpp"
+#include "ui/even_columns.hpp"
 
 #include <algorithm>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 EvenColumns::EvenColumns(int fixedColumns, int minColumnWidth, int gap)
     : fixedColumns_(fixedColumns), minColumnWidth_(minColumnWidth), gap_(gap) {
@@ -98,4 +98,4 @@ void EvenColumns::size_allocate_vfunc(int width, int, int) {
     }
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui

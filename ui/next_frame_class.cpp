@@ -1,8 +1,8 @@
-#include "session/view/next_frame_class.hpp"
+#include "ui/next_frame_class.hpp"
 
 #include <cstdint>
 
-namespace drelko::session::view {
+namespace drelko::ui {
 
 void setClassNextFrame(Gtk::Widget& widget, const Glib::ustring& cssClass, bool present) {
     widget.add_tick_callback([&widget, cssClass, present, first = std::int64_t{-1}](
@@ -19,4 +19,4 @@ void setClassNextFrame(Gtk::Widget& widget, const Glib::ustring& cssClass, bool 
     });
 }
 
-}  // namespace drelko::session::view
+}  // namespace drelko::ui
