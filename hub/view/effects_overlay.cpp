@@ -1,0 +1,156 @@
+#include "hub/view/effects_overlay.hpp"
+
+#include <gtk/gtk.h>
+
+#include "hub/view/particle_nodes.hpp"
+#include "table/widget/texture.hpp"
+
+namespace drelko::hub::view {
+
+namespace {
+
+// The system's reduced-motion preference: GTK's animations switched off.
+bool reducedMotion() {
+    const Glib::RefPtr<Gtk::Settings> settings = Gtk::Settings::get_default();
+    return settings && !settings->property_gtk_enable_animations().get_value();
+}
+
+void initClass(void* gClass, void*) {
+    // Decoration only: assistive technology never presents the layer.
+    gtk_widget_class_set_accessible_role(GTK_WIDGET_CLASS(gClass),
+                                         GTK_ACCESSIBLE_ROLE_PRESENTATION);
+}
+
+double nowMs() {
+    return static_cast<double>(g_get_monotonic_time()) / 1000.0;
+}
+
+}  // namespace
+
+EffectsOverlay::EffectsOverlay(platform::Random& random)
+    : Glib::ObjectBase("DrelkoEffectsOverlay"),
+      Glib::ExtraClassInit(initClass),
+      effects_(random, reducedMotion()) {
+    add_css_class("effects-overlay");
+    set_can_target(false);
+    set_can_focus(false);
+    set_focusable(false);
+    set_halign(Gtk::Align::FILL);
+    set_valign(Gtk::Align::FILL);
+    Glib::Value<bool> hidden;
+    hidden.init(Glib::Value<bool>::value_type());
+    hidden.set(true);
+    update_state(Gtk::Accessible::State::HIDDEN, hidden);
+    set_visible(false);  // kind "none" at creation
+}
+
+EffectsOverlay::~EffectsOverlay() {
+    if (tick_ != 0 && gobj() != nullptr) remove_tick_callback(tick_);
+    tick_ = 0;
+    unwatchWindow();
+}
+
+void EffectsOverlay::set(std::string_view kind, const Palette& palette, bool golden) {
+    apply(Choice{std::string(kind), palette, golden});
+}
+
+void EffectsOverlay::apply(const Choice& choice) {
+    // Any running loop stops here; the new one starts below with a fresh time stamp.
+    if (tick_ != 0) remove_tick_callback(tick_);
+    tick_ = 0;
+    waiting_.reset();
+    if (!get_visible()) adoptWindowSize();  // a hidden layer's last allocation may be stale
+    effects_.set(choice.kind, choice.palette, choice.golden);
+    textures_.clear();
+    for (const table::Surface& sprite : effects_.sprites()) {
+        textures_.push_back(table::sharedTexture(sprite.get()));
+    }
+    if (effects_.showing() && (effects_.width() <= 0 || effects_.height() <= 0)) {
+        waiting_ = choice;
+    }
+    set_visible(effects_.showing());
+    updateLoop();
+    queue_draw();
+}
+
+void EffectsOverlay::adoptWindowSize() {
+    const auto* window = dynamic_cast<const Gtk::Widget*>(get_root());
+    if (window != nullptr && window->get_width() > 0 && window->get_height() > 0) {
+        effects_.size(window->get_width(), window->get_height());
+    }
+}
+
+void EffectsOverlay::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natural,
+                                   int& minimumBaseline, int& naturalBaseline) const {
+    minimum = natural = 0;
+    minimumBaseline = naturalBaseline = -1;
+}
+
+void EffectsOverlay::size_allocate_vfunc(int width, int height, int) {
+    effects_.size(width, height);
+    // A visible kind chosen before the layer had a size gets its particles now.
+    if (waiting_ && width > 0 && height > 0) {
+        const Choice choice = *waiting_;
+        apply(choice);
+    }
+}
+
+void EffectsOverlay::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
+    appendParticles(snapshot->gobj(), effects_.draws(), textures_);
+}
+
+void EffectsOverlay::on_map() {
+    Gtk::Widget::on_map();
+    watchWindow();
+    updateLoop();
+}
+
+void EffectsOverlay::on_unmap() {
+    unwatchWindow();
+    Gtk::Widget::on_unmap();  // the widget counts as unmapped from here on
+    updateLoop();
+}
+
+void EffectsOverlay::watchWindow() {
+    unwatchWindow();
+    Gtk::Native* native = get_native();
+    if (native == nullptr) return;
+    toplevel_ = std::dynamic_pointer_cast<Gdk::Toplevel>(native->get_surface());
+    if (!toplevel_) return;
+    const auto readState = [this] {
+        minimised_ =
+            (toplevel_->get_state() & Gdk::Toplevel::State::MINIMIZED) != Gdk::Toplevel::State{};
+    };
+    readState();
+    stateChanged_ = toplevel_->property_state().signal_changed().connect([this, readState] {
+        readState();
+        updateLoop();
+    });
+}
+
+void EffectsOverlay::unwatchWindow() {
+    stateChanged_.disconnect();
+    toplevel_.reset();
+    minimised_ = false;
+}
+
+void EffectsOverlay::updateLoop() {
+    const bool run = effects_.showing() && get_mapped() && !minimised_;
+    if (run && tick_ == 0) {
+        // Time spent hidden, minimised or between effects is not counted.
+        effects_.resume(nowMs());
+        tick_ = add_tick_callback(sigc::mem_fun(*this, &EffectsOverlay::tick));
+    } else if (!run && tick_ != 0) {
+        remove_tick_callback(tick_);
+        tick_ = 0;
+    }
+}
+
+bool EffectsOverlay::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
+    effects_.frame(static_cast<double>(clock->get_frame_time()) / 1000.0);
+    ++frames_;
+    queue_draw();
+    return true;
+}
+
+}  // namespace drelko::hub::view
