@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "host/app/control_map.hpp"
 #include "host/app/fonts.hpp"
 #include "host/app/memory_policy.hpp"
-#include "host/app/open_url.hpp"
+#include "host/net/open_url.hpp"
+#include "host/net/portal_base.hpp"
+#include "hub/art/look_tile.hpp"
+#include "hub/art/motif.hpp"
+#include "hub/other_games.hpp"
 
 namespace drelko::host {
 
@@ -20,14 +25,31 @@ constexpr std::string_view kDeveloperKey = "drelko.debug";
 #ifndef DRELKO_WEB_SITE
 #define DRELKO_WEB_SITE "https://kavoru.com"
 #endif
+#ifndef DRELKO_SHARE_LINK
+#define DRELKO_SHARE_LINK "https://wa.me/"
+#endif
 
-// Every layer above the table fills the window; a layer that has nothing to show lets the
-// pointer through.
-void setUpLayer(Gtk::Box& layer, const char* name) {
-    layer.set_name(name);
-    layer.set_can_target(false);
-    layer.set_hexpand(true);
-    layer.set_vexpand(true);
+// The game portal: --portal, else DRELKO_PORTAL, else the build's address.
+std::string portalOf(const Options& options) {
+    const char* environment = std::getenv("DRELKO_PORTAL");
+    return portalBase(builtInPortalBase(),
+                      {options.portal.value_or(""), environment ? environment : ""});
+}
+
+// Where the hub's links go, and whether it runs under the developer switch.
+hub::HubSettings hubSettings(const Options& options, bool developer) {
+    hub::HubSettings settings;
+    settings.portalBase = portalOf(options);
+    settings.webSite = DRELKO_WEB_SITE;
+    settings.shareBase = DRELKO_SHARE_LINK;
+    settings.otherGames = hub::makerGames();
+    settings.developer = developer;
+    return settings;
+}
+
+void paintTile(cairo_t* cr, double width, double height, const hub::TileSpec& tile) {
+    if (tile.blank) return;
+    hub::paintLookTile(cr, width, height, tile.palette, tile.motif, tile.style);
 }
 
 }  // namespace
@@ -38,8 +60,11 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
       store_(dataFolderOf(options)),
       audio_(options.debug),
       sound_(audio_, clock_, random_, timers_),
+      portalOnly_(http_, portalOf(options)),
       table_(packagedCardFonts()),
       screensView_(hud_),
+      effects_(random_),
+      hubLayers_(paintTile),
       tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
       screens_(screensView_, sound_, clock_) {
     set_title("drelko");
@@ -53,6 +78,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     controller_ = std::make_unique<session::Controller>(store_, clock_, random_, sound_,
                                                         tableSurface_, screens_);
     screens_.attach(controller_->profile(), *controller_);
+    startHub();
     hud_.onAction = [this](std::string_view action) {
         screens_.onClick({std::string(action), {}});
         wake();
@@ -122,15 +148,56 @@ void GameWindow::buildLayers() {
     layers_.add_overlay(hud_.widget());
     layers_.add_overlay(toasts_.widget());
     layers_.add_overlay(screensView_.widget());
-    for (auto [layer, name] : {std::pair{&effects_, "effects"},
-                               {&hubPanels_, "hub-panels"},
-                               {&hubToasts_, "hub-toasts"}}) {
-        setUpLayer(*layer, name);
-        layers_.add_overlay(*layer);
-    }
+    effects_.set_name("effects");
+    layers_.add_overlay(effects_);
+    layers_.add_overlay(hubLayers_.panelLayer());
+    layers_.add_overlay(hubLayers_.toastLayer());
     layers_.add_overlay(splash_.widget());
-    setUpLayer(updateNotice_, "update-notice");
-    layers_.add_overlay(updateNotice_);
+    layers_.add_overlay(hubLayers_.noticeLayer());
+}
+
+void GameWindow::startHub() {
+    // The hub's own developer switch also counts any stored key ending in ".debug".
+    bool developer = developer_;
+    for (const std::string& key : store_.keys()) developer = developer || key.ends_with(".debug");
+
+    // The hub's card backs show its motifs in their centre.
+    table_.setMotifPainter([](cairo_t* cr, std::string_view motif, double cx, double cy,
+                              double size, table::Rgb colour, table::Rgb second) {
+        hub::drawMotif(cr, motif, cx, cy, size, colour, second);
+    });
+    hubLayers_.onAction = [this](const hub::HubAction& action) {
+        sound_.unlock();
+        sound_.play("ui");
+        hub_->onAction(action);
+        ++hubChanges_;
+        wake();
+    };
+    hubLayers_.onEffect = [this](std::string_view kind, const hub::Palette& palette, bool golden) {
+        effects_.set(kind, palette, golden);
+    };
+    screensView_.onHubBar = [this](Gtk::Box& slot) {
+        if (const auto bar = hub_->menuBar()) slot.append(hubLayers_.menuBar(*bar));
+    };
+    screensView_.onHubResults = [this](Gtk::Box& slot, const session::HubResults& item) {
+        onHubResults(slot, item);
+    };
+
+    hub_ = std::make_unique<hub::Hub>(
+        hub::HubServices{store_, clock_, portalOnly_, browser_, clipboard_, hubLayers_},
+        hubSettings(options_, developer));
+    controller_->attachHub(*hub_);
+    hub_->init(controller_->hubHost());
+}
+
+void GameWindow::onHubResults(Gtk::Box& slot, const session::HubResults& item) {
+    if (!hub_ || !hub_->started()) return;
+    const hub::ResultsAdditions additions = hub_->resultsAdditions(item.heading, item.text);
+    if (item.part == session::HubResults::Part::Share) {
+        slot.append(hubLayers_.shareButton(additions.shareMessage));
+    } else {
+        slot.append(hubLayers_.moreGamesRow(additions));
+    }
 }
 
 void GameWindow::connectInput() {
@@ -324,6 +391,7 @@ bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
     context.textField = dynamic_cast<Gtk::Editable*>(get_focus()) != nullptr;
     context.screenOpen = !screens_.shown().empty();
     context.focusByTab = focusByTab_;
+    context.hubPanel = hub_ && hub_->panelOpen();
 
     switch (routeKey(input, context)) {
         case KeyRoute::Toolkit:
@@ -331,6 +399,11 @@ bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
         case KeyRoute::Swallow:
             return true;
         case KeyRoute::Escape: {
+            if (context.hubPanel) {
+                hub_->close();
+                wake();
+                return true;
+            }
             const auto* game = controller_->game();
             const bool used = screens_.escape(game && !controller_->ended());
             wake();
@@ -388,19 +461,23 @@ void GameWindow::watchFrames() {
 
 void GameWindow::logControlsIfChanged() {
     const bool hudShown = hud_.widget().get_visible();
+    const bool hubPanel = hub_ && hub_->panelOpen();
     const std::pair size{get_width(), get_height()};
-    if (screens_.changes() == loggedChanges_ && hudShown == loggedHud_ && size == loggedSize_) {
+    if (screens_.changes() == loggedChanges_ && hudShown == loggedHud_ && size == loggedSize_ &&
+        hubPanel == loggedHubPanel_ && hubChanges_ == loggedHubChanges_) {
         return;
     }
     loggedChanges_ = screens_.changes();
     loggedHud_ = hudShown;
     loggedSize_ = size;
+    loggedHubPanel_ = hubPanel;
+    loggedHubChanges_ = hubChanges_;
     std::vector<ControlPlace> places = controlPlaces(screensView_.widget(), *this);
-    if (hudShown) {
-        for (ControlPlace& place : controlPlaces(hud_.widget(), *this)) {
-            places.push_back(std::move(place));
-        }
-    }
+    const auto add = [&](Gtk::Widget& layer) {
+        for (ControlPlace& place : controlPlaces(layer, *this)) places.push_back(std::move(place));
+    };
+    if (hudShown) add(hud_.widget());
+    if (hubPanel) add(hubLayers_.panelLayer());
     std::fputs(controlMapText(places).c_str(), stderr);
 }
 

@@ -14,7 +14,14 @@
 #include "host/app/system_clock.hpp"
 #include "host/app/system_random.hpp"
 #include "host/app/table_adapter.hpp"
+#include "host/net/display_clipboard.hpp"
+#include "host/net/network_policy.hpp"
+#include "host/net/soup_http_client.hpp"
+#include "host/net/system_browser.hpp"
 #include "host/store/sqlite_store.hpp"
+#include "hub/hub.hpp"
+#include "hub/view/effects_overlay.hpp"
+#include "hub/view/hub_layers.hpp"
 #include "session/controller.hpp"
 #include "session/screens.hpp"
 #include "session/sound/sound_engine.hpp"
@@ -70,6 +77,9 @@ class GameWindow : public Gtk::ApplicationWindow {
     void onScreenAction(const session::ScreenAction& action);
     // Returns whether the key was used up.
     bool onKey(guint keyval, Gdk::ModifierType state);
+    // Starts the hub: its layers' presses, the menu's bar and the results additions.
+    void startHub();
+    void onHubResults(Gtk::Box& slot, const session::HubResults& item);
     void startSplash();
     // Under the developer switch, prints where the controls lie once a new screen is drawn.
     void logControlsIfChanged();
@@ -94,22 +104,25 @@ class GameWindow : public Gtk::ApplicationWindow {
     SdlAudioOutput audio_;
     GlibTimers timers_;
     sound::SoundEngine sound_;
+    // The network reaches the game portal and nothing else.
+    SoupHttpClient http_;
+    NetworkPolicy portalOnly_;
+    SystemBrowser browser_;
+    DisplayClipboard clipboard_;
 
     Gtk::Overlay layers_;
     table::TableWidget table_;
     session::view::HudView hud_;
     session::view::ToastView toasts_;
     session::view::ScreensView screensView_;
-    // Layers of the hub, empty for now but in their places in the stack.
-    Gtk::Box effects_;
-    Gtk::Box hubPanels_;
-    Gtk::Box hubToasts_;
+    hub::view::EffectsOverlay effects_;
+    hub::view::HubLayers hubLayers_;
     session::view::SplashView splash_;
-    Gtk::Box updateNotice_;
 
     TableAdapter tableSurface_;
     session::Screens screens_;
     std::unique_ptr<session::Controller> controller_;
+    std::unique_ptr<hub::Hub> hub_;
 
     // The developer switch: --debug, or "drelko.debug" stored as "1".
     bool developer_ = false;
@@ -117,6 +130,10 @@ class GameWindow : public Gtk::ApplicationWindow {
     // The keyboard focus got where it is through Tab (a pointer press forgets it).
     bool focusByTab_ = false;
     std::uint64_t loggedChanges_ = 0;
+    // Rises with every press in the hub's layers (each may show a new panel).
+    std::uint64_t hubChanges_ = 0;
+    std::uint64_t loggedHubChanges_ = 0;
+    bool loggedHubPanel_ = false;
     bool loggedHud_ = false;
     std::pair<int, int> loggedSize_;
     bool tableMoving_ = false;

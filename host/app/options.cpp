@@ -55,6 +55,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 return parsed;
             }
             o.dataDir = *value;
+        } else if (isOption(arg, "--portal")) {
+            const auto value = valueOf(args, i, "--portal");
+            if (!value || !(value->starts_with("http://") || value->starts_with("https://"))) {
+                parsed.error = "--portal needs an http or https address";
+                return parsed;
+            }
+            o.portal = *value;
         } else if (arg == "--debug") {
             o.debug = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -74,7 +81,7 @@ std::filesystem::path dataFolderOf(const Options& options) {
 
 std::string usageText() {
     std::string text =
-        "usage: drelko [--mode KEY [--seed N]] [--data-dir DIR] [--debug]\n"
+        "usage: drelko [--mode KEY [--seed N]] [--data-dir DIR] [--portal URL] [--debug]\n"
         "  --mode KEY      start a game of that kind at once:";
     for (const engine::ModeEntry& m : engine::kModes) {
         text += ' ';
@@ -84,6 +91,7 @@ std::string usageText() {
         "\n"
         "  --seed N        with --mode, deal number N\n"
         "  --data-dir DIR  keep the player's progress in DIR (as DRELKO_DATA_DIR does)\n"
+        "  --portal URL    use the game portal at URL (as DRELKO_PORTAL does)\n"
         "  --debug         print start-up and frame timings on standard error\n";
     return text;
 }

@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::string> mode;     // --mode KEY: start that game at once
     std::optional<engine::Seed> seed;    // --seed N: with --mode, that deal
     std::optional<std::string> dataDir;  // --data-dir DIR: where the store lives
+    std::optional<std::string> portal;   // --portal URL: the game portal (over DRELKO_PORTAL)
     bool debug = false;                  // --debug: the developer switch (timings on stderr)
     bool help = false;                   // --help
     // Arguments left for the toolkit (its own options such as --display), program name first.

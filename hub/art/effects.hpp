@@ -13,7 +13,7 @@
 
 namespace drelko::hub {
 
-// One row of the effect kinds table. Sprite colours are written as in the design: "light*" and
+// One row of the effect kinds table. Sprite colours are written as names: "light*" and
 // "accent*" (gold for a golden effect, else the palette's), "base", "accent" and "glow" (always
 // the palette's), or a fixed "#rrggbb".
 struct EffectKind {
@@ -102,7 +102,7 @@ class Effects {
     bool showing() const { return kind_ != "none"; }
     const EffectKind& row() const { return *row_; }
 
-    // A new particle of the current kind. Draws U in the design's order: r, x, y (only when
+    // A new particle of the current kind. Draws U in a fixed order: r, x, y (only when
     // `anywhere`), vx, vy (not for "bats"), rot, vr, k, ph.
     Particle spawn(bool anywhere);
 

@@ -9,7 +9,7 @@
 
 namespace drelko::hub {
 
-// The thirteen motif names, in the design's order.
+// The thirteen motif names, in their catalogue order.
 inline constexpr std::array<std::string_view, 13> kMotifs = {
     "snowflake", "firework", "crescent", "lantern", "blossom", "sun",     "leaf",
     "pumpkin",   "star",     "heart",    "gift",    "bat",     "confetti"};

@@ -15,7 +15,7 @@
 
 namespace drelko::hub::view {
 
-// The falling-effects layer (the design's `EffectsOverlay`): a transparent widget meant to fill
+// The falling-effects layer: a transparent widget meant to fill
 // the window as an overlay child above the game's screens and below the hub's panels. It never
 // takes pointer input and is hidden from assistive technology. It runs its own frame callback
 // only while a visible kind is set and the window is shown and not minimised; each frame steps

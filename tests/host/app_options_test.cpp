@@ -14,14 +14,16 @@ ParsedOptions parse(std::vector<std::string> args) {
 }
 
 TEST(HostOptions, ReadsOurOptionsAndLeavesTheRestToTheToolkit) {
-    const ParsedOptions p = parse(
-        {"--mode", "spider2", "--seed=-7", "--display", ":3", "--data-dir", "/tmp/x", "--debug"});
+    const ParsedOptions p =
+        parse({"--mode", "spider2", "--seed=-7", "--display", ":3", "--data-dir", "/tmp/x",
+               "--debug", "--portal=http://127.0.0.1:8080"});
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.options.mode, "spider2");
     ASSERT_TRUE(p.options.seed);
     EXPECT_EQ(p.options.seed->text(), "-7");
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_TRUE(p.options.debug);
+    EXPECT_EQ(p.options.portal, "http://127.0.0.1:8080");
     EXPECT_EQ(p.options.rest, (std::vector<std::string>{"drelko", "--display", ":3"}));
 
     const ParsedOptions plain = parse({});
@@ -40,6 +42,8 @@ TEST(HostOptions, RefusesWhatCannotStartAGame) {
         {"--mode", "klondike1", "--seed", "18446744073709551616"},
         {"--data-dir"},
         {"--data-dir="},
+        {"--portal"},
+        {"--portal", "ftp://portal.example"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(parse(args).error, "") << ::testing::PrintToString(args);

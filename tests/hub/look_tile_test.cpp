@@ -1,5 +1,5 @@
 // The look tile: painted for every motif and style at two sizes, with its gradient, frame,
-// faint motifs and large motif where the design puts them.
+// faint motifs and large motif where they belong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
