@@ -24,14 +24,16 @@ test: build-debug
 test-unit: build-debug
 	ctest --preset unit -j $(JOBS)
 
-# The frame, screen and effects benchmarks need a display; without one they run on a virtual one.
+# The frame, screen, effects and hub panel benchmarks need a display; without one they run on a
+# virtual one.
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; \
-	    if { [ "$${b##*/}" = bench_frame ] || [ "$${b##*/}" = bench_screens ] || [ "$${b##*/}" = bench_effects ]; } && [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; done
+	    case "$${b##*/}" in bench_frame|bench_screens|bench_effects|bench_hub_panels) needs=1;; *) needs=;; esac; \
+	    if [ -n "$$needs" ] && [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; done
 	./scripts/measure-window build/release/host/app/drelko
 	./scripts/bench-startup build/release/host/app/drelko
 
-SOURCES = find engine platform table session hub host tools tests bench -name '*.[ch]pp'
+SOURCES = find engine platform table ui session hub host tools tests bench -name '*.[ch]pp'
 
 format:
 	$(SOURCES) | xargs clang-format -i

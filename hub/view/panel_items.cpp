@@ -347,6 +347,16 @@ Gtk::Widget& makeKeyField(const KeyField& field, PanelBuild& build) {
     entry->set_input_hints(Gtk::InputHints::NO_SPELLCHECK | Gtk::InputHints::UPPERCASE_CHARS |
                            Gtk::InputHints::NO_EMOJI);
     ui::setAccessibleName(*entry, "Key from another device");
+    // Keys show in capitals, as they are written out; the stylesheet cannot transform an
+    // entry's text, so the text itself is raised as it is typed. Case means nothing in a key.
+    entry->signal_changed().connect([entry] {
+        const Glib::ustring text = entry->get_text();
+        const Glib::ustring upper = text.uppercase();
+        if (upper == text) return;
+        const int position = entry->get_position();
+        entry->set_text(upper);
+        entry->set_position(position);
+    });
     // The typed key goes with the action: the hub reads it from there.
     const auto submit = [entry, action = field.action, emit = build.emit] {
         if (!emit) return;

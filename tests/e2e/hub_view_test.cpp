@@ -629,8 +629,10 @@ TEST_F(HubViewTest, TheKeyFieldSendsTheTypedKeyWithItsAction) {
     EXPECT_EQ(field->get_placeholder_text(), "KAV-XXXXX-XXXXX-XXXXX-XXXXX");
     EXPECT_TRUE((field->get_input_hints() & Gtk::InputHints::NO_SPELLCHECK) ==
                 Gtk::InputHints::NO_SPELLCHECK);
+    // Typed in small letters, the key shows in capitals.
     field->set_text("kav-abcde-fghij");
-    EXPECT_EQ(w.hub.keyFieldText(), "kav-abcde-fghij");
+    EXPECT_EQ(field->get_text(), "KAV-ABCDE-FGHIJ");
+    EXPECT_EQ(w.hub.keyFieldText(), "KAV-ABCDE-FGHIJ");
 
     // Through the button and through Enter in the field alike.
     w.actions.clear();
@@ -639,7 +641,7 @@ TEST_F(HubViewTest, TheKeyFieldSendsTheTypedKeyWithItsAction) {
     ASSERT_TRUE(w.key("Return"));
     ASSERT_EQ(w.actions.size(), 2U);
     for (const HubAction& action : w.actions) {
-        EXPECT_EQ(action, (HubAction{"usekey", "kav-abcde-fghij"}));
+        EXPECT_EQ(action, (HubAction{"usekey", "KAV-ABCDE-FGHIJ"}));
     }
 
     // The key text can be selected whole, for copying by hand.
@@ -1142,6 +1144,10 @@ TEST_F(HubViewTest, SavesPicturesWhenAsked) {
         int index = 0;
         for (const Panel& panel : everyPanel()) {
             w.hub.showPanel(panel);
+            // A key typed in small letters shows in capitals.
+            if (auto* field = dynamic_cast<Gtk::Entry*>(byName(w.panel(), "hub-key-field"))) {
+                field->set_text("kav-7qx2m-p9d4k");
+            }
             w.waitMs(300);
             w.savePng(std::filesystem::path(folder) /
                       (size + "-" + std::to_string(index++) + "-" + panel.name + ".png"));
