@@ -173,8 +173,13 @@ void GameWindow::startHub() {
         ++hubChanges_;
         wake();
     };
-    hubLayers_.onEffect = [this](std::string_view kind, const hub::Palette& palette, bool golden) {
-        effects_.set(kind, palette, golden);
+    // A run driven by automation (DRELKO_AUTOMATION=1, the window tests) shows no falling
+    // effects, so that captures of a table at rest hold still.
+    const char* automation = std::getenv("DRELKO_AUTOMATION");
+    const bool quiet = automation != nullptr && std::string_view(automation) == "1";
+    hubLayers_.onEffect = [this, quiet](std::string_view kind, const hub::Palette& palette,
+                                        bool golden) {
+        effects_.set(quiet ? "none" : kind, palette, golden);
     };
     screensView_.onHubBar = [this](Gtk::Box& slot) {
         if (const auto bar = hub_->menuBar()) slot.append(hubLayers_.menuBar(*bar));

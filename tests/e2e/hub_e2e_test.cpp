@@ -102,13 +102,19 @@ TEST_F(HubE2E, TheGiftIsTakenAndABoughtTableIsPlayedOn) {
     ASSERT_TRUE(click(program, log() + ".2", *window, "play-btn"));
     ASSERT_TRUE(waitForControl(program, log() + ".2", "undo-btn"));
 
-    // The felt is the Aurora table's teal, not the default green.
-    const Capture shot(waitForStill(*window, "aurora"));
-    ASSERT_TRUE(shot.ok());
-    const Capture::Rgb felt = shot.at(shot.width() * 0.5, shot.height() * 0.78);
-    // The default felt's blue lies far below its green (#1f7a4a); the Aurora's lies close.
-    EXPECT_GE(felt.b * 10, felt.g * 8) << felt << " is not the Aurora table's teal";
-    EXPECT_GT(felt.g, felt.r + 20) << felt;
+    // The felt is the Aurora table's teal, not the default green. Snow falls over it, so the
+    // spot is looked at again until no flake covers it.
+    bool teal = false;
+    Capture::Rgb felt{};
+    for (int look = 0; look < 20 && !teal; ++look) {
+        std::this_thread::sleep_for(500ms);
+        const Capture shot(capture(*window, "aurora"));
+        ASSERT_TRUE(shot.ok());
+        felt = shot.at(shot.width() * 0.5, shot.height() * 0.78);
+        // The default felt's blue lies far below its green (#1f7a4a); the Aurora's lies close.
+        teal = felt.b * 10 >= felt.g * 8 && felt.g > felt.r + 20 && felt.g < 200;
+    }
+    EXPECT_TRUE(teal) << felt << " is not the Aurora table's teal";
     keepShot(*window, "aurora-table");
 }
 
