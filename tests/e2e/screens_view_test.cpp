@@ -28,9 +28,12 @@
 #include "session/view/screens_view.hpp"
 #include "session/view/splash_view.hpp"
 #include "table/theme.hpp"
+#include "tests/e2e/widget_probe.hpp"
 
 namespace drelko::session::view {
 namespace {
+
+using namespace drelko::e2e;
 
 using Clock = std::chrono::steady_clock;
 
@@ -239,35 +242,6 @@ std::vector<ScreenContent> everyScreen() {
 
 // ------------------------------------------------------------------ widget helpers
 
-void forEachWidget(Gtk::Widget& root, const std::function<void(Gtk::Widget&)>& visit) {
-    visit(root);
-    for (Gtk::Widget* child = root.get_first_child(); child != nullptr;
-         child = child->get_next_sibling()) {
-        forEachWidget(*child, visit);
-    }
-}
-
-std::vector<std::string> labelTexts(Gtk::Widget& root) {
-    std::vector<std::string> texts;
-    forEachWidget(root, [&](Gtk::Widget& w) {
-        if (auto* label = dynamic_cast<Gtk::Label*>(&w)) texts.push_back(label->get_text());
-    });
-    return texts;
-}
-
-bool hasText(Gtk::Widget& root, const std::string& text) {
-    const std::vector<std::string> texts = labelTexts(root);
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-Gtk::Widget* byName(Gtk::Widget& root, const std::string& name) {
-    Gtk::Widget* found = nullptr;
-    forEachWidget(root, [&](Gtk::Widget& w) {
-        if (found == nullptr && w.get_name().raw() == name) found = &w;
-    });
-    return found;
-}
-
 template <typename T>
 T* firstOf(Gtk::Widget& root) {
     T* found = nullptr;
@@ -279,19 +253,6 @@ T* firstOf(Gtk::Widget& root) {
 
 bool boundsIn(Gtk::Widget& widget, Gtk::Widget& target, graphene_rect_t& bounds) {
     return gtk_widget_compute_bounds(widget.gobj(), target.gobj(), &bounds);
-}
-
-GtkAccessible* accessible(Gtk::Widget& widget) {
-    return reinterpret_cast<GtkAccessible*>(widget.gobj());
-}
-
-// "" when the widget's accessible name is `expected`, else what GTK says differs.
-std::string accessibleNameMismatch(Gtk::Widget& widget, const std::string& expected) {
-    char* error = gtk_test_accessible_check_property(
-        accessible(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, expected.c_str());
-    std::string message = error != nullptr ? error : "";
-    g_free(error);
-    return message;
 }
 
 // ------------------------------------------------------------------ the window
@@ -361,14 +322,7 @@ struct ScreensWindow {
         }
     }
 
-    void waitMs(int ms) {
-        const auto until = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < until) {
-            while (g_main_context_iteration(nullptr, false)) {
-            }
-            g_usleep(2000);
-        }
-    }
+    void waitMs(int ms) { runMainLoopFor(ms); }
 
     Gtk::Widget& panel() { return screens.widget(); }
 
@@ -381,46 +335,15 @@ struct ScreensWindow {
         return actions.size() > before;
     }
 
-    void savePng(const std::filesystem::path& file) {
-        GdkPaintable* live = gtk_widget_paintable_new(reinterpret_cast<GtkWidget*>(window.gobj()));
-        GdkPaintable* still = gdk_paintable_get_current_image(live);
-        g_object_unref(live);
-        const int width = window.get_width();
-        const int height = window.get_height();
-        GtkSnapshot* snapshot = gtk_snapshot_new();
-        gdk_paintable_snapshot(still, snapshot, width, height);
-        g_object_unref(still);
-        GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-        ASSERT_NE(node, nullptr);
-        const graphene_rect_t viewport{{0, 0},
-                                       {static_cast<float>(width), static_cast<float>(height)}};
-        GskRenderer* renderer =
-            gtk_native_get_renderer(reinterpret_cast<GtkNative*>(window.gobj()));
-        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
-        gsk_render_node_unref(node);
-        EXPECT_TRUE(gdk_texture_save_to_png(texture, file.c_str()));
-        g_object_unref(texture);
-    }
+    void savePng(const std::filesystem::path& file) { saveWindowPng(window, file); }
 };
 
-class ScreensViewTest : public ::testing::Test {
+class ScreensViewTest : public DisplayTest {
   protected:
     static void SetUpTestSuite() {
-        fonts_ = std::make_unique<host::RegisteredFonts>(host::registerPackagedFonts(
-            std::filesystem::path(g_get_user_cache_dir()) / "drelko" / "fonts"));
-        displayed_ = std::getenv("DISPLAY") != nullptr && gtk_init_check();
-        if (!displayed_) return;
-        Gtk::init_gtkmm_internals();
-        loadStyles();
+        DisplayTest::SetUpTestSuite();
+        if (displayed_) loadStyles();
     }
-    static void TearDownTestSuite() { fonts_.reset(); }
-
-    void SetUp() override {
-        if (!displayed_) GTEST_SKIP() << "needs a display (run through CTest)";
-    }
-
-    static inline bool displayed_ = false;
-    static inline std::unique_ptr<host::RegisteredFonts> fonts_;
 };
 
 // ------------------------------------------------------------------ tests
