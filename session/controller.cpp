@@ -8,6 +8,7 @@
 
 #include "engine/advice.hpp"
 #include "engine/solver.hpp"
+#include "engine/table_key.hpp"
 #include "session/event_feedback.hpp"
 #include "session/local_date.hpp"
 #include "session/pile_description.hpp"
@@ -171,6 +172,7 @@ void Controller::begin(engine::Game game, bool resumed) {
     // A resumed game that was counted has been played by someone; one that was not waits for
     // the player, like a fresh deal.
     acted_ = resumed && counted_;
+    forgetVerdicts();
     // A new table puts the cursor on its first pile; whether it shows stays the player's way.
     cursor_.reset(*game_, leftHand());
     news_.clear();
@@ -187,6 +189,7 @@ void Controller::begin(engine::Game game, bool resumed) {
 void Controller::after() {
     if (!game_) return;
     autoQuiet_ = false;
+    if (offer_ && offer_->key != engine::exactTableKey(game_->piles)) withdrawOffer();
     for (const engine::Event& event : game_->takeEvents()) {
         const Feedback feedback = feedbackOf(event.t);
         if (!feedback.sound.empty()) sound_.play(feedback.sound);
@@ -295,6 +298,7 @@ void Controller::menu() {
     cursor_.putBack();
     storeRun();
     game_.reset();
+    forgetVerdicts();
     refreshSavedLabel();
     ui_.showMenu();
 }
@@ -328,6 +332,11 @@ void Controller::undo() {
 
 void Controller::hint() {
     if (!game_) return;
+    // No move helps a game the search has proven lost.
+    if (verdictNow() == engine::Verdict::Lost) {
+        toast(kLostHintToast);
+        return;
+    }
     const engine::Hint h = engine::hint(*game_, solver_);
     if (h.kind == engine::Hint::Kind::None) {
         toast(kNoMovesToast);
@@ -379,6 +388,7 @@ void Controller::frame(std::int64_t ms) {
         // the cards gliding home together.
         if (autoTimer_ <= 0 && !runPicked() && (autoAll_ || !view_.busy())) autoStep();
     }
+    watchVerdict();
     showCursor();
     view_.advance(dt);
     ui_.updateHud(*game_, engine::canFinish(*game_) && !autoAll_);
@@ -403,8 +413,8 @@ std::int64_t Controller::nextDueMs(std::int64_t ms) const {
         if (at > lastFrame_) before(at);
     };
     for (const Toast& shown : toasts_.shown()) {
-        upcoming(shown.addedMs + ToastColumn::kOutMs);
-        upcoming(shown.addedMs + ToastColumn::kGoneMs);
+        upcoming(ToastColumn::outAt(shown));
+        upcoming(ToastColumn::goneAt(shown));
     }
     // A held card stops the clock and the automatic moves.
     if (game_ && !ended_ && !view_.drag()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "session/table_cursor.hpp"
 #include "session/table_surface.hpp"
 #include "session/toast_column.hpp"
+#include "session/verdict_watch.hpp"
 
 namespace drelko::session {
 
@@ -166,6 +168,22 @@ class Controller final : public ScreenActions {
     // Shows a game toast; the host uses it for what only it can know (a read-only data folder).
     void toast(std::string_view text);
 
+    // --- whether the game can still be won (lost_game.cpp) ---
+    // Klondike and FreeCell positions are searched on a worker thread once the table settles
+    // after a move. A position proven lost is said once ("No way to win from here."), with an
+    // offer to undo back to the latest position in the history a win is open from; U or the
+    // offer's button takes it up. Runs on the worker thread when an answer is ready; the host
+    // brings the user-interface thread round, which takes the answers in its next frame.
+    void onVerdictAnswer(std::function<void()> wake) { verdicts_.setWake(std::move(wake)); }
+    // The verdict on the table as it stands: Unknown until a search has decided it.
+    engine::Verdict verdictNow() const;
+    // Whether the worker is searching or has a question waiting.
+    bool judging() const { return verdicts_.busy(); }
+    // Takes up the standing offer to undo back to a winning position; false when none stands.
+    bool undoToWinningLine();
+    // The toast that carries the standing offer, if one does.
+    std::optional<std::uint64_t> offerToast() const;
+
   private:
     void saveProfile();
     void autoStep();
@@ -195,6 +213,13 @@ class Controller final : public ScreenActions {
     void refuseSpot(const Spot& spot);
     // Hands the cursor's marks and words to the table.
     void showCursor();
+
+    // --- the verdict (lost_game.cpp) ---
+    // Takes the worker's answers, and asks about the table once it has settled after a change.
+    void watchVerdict();
+    void heed(const VerdictAnswer& answer);
+    void withdrawOffer();
+    void forgetVerdicts();
     bool leftHand() const { return profile_.settings.leftHand; }
     // The player's own action in the current game: from now on a move counts the game played.
     void playerActs() { acted_ = true; }
@@ -234,6 +259,22 @@ class Controller final : public ScreenActions {
     std::string news_;
     OneShotTimers timers_;
     ToastColumn toasts_;
+
+    // What the searches decided, by exact table key, for the current game.
+    KnownVerdicts known_;
+    // The table last asked about (empty: none yet in this game).
+    std::string askedKey_;
+    // The loss has been said (and the undo-back offered) since the game was last winnable.
+    bool lostSaid_ = false;
+    bool offerMade_ = false;
+    struct Offer {
+        std::string key;  // the table it was made on
+        int steps = 0;
+        std::uint64_t toast = 0;
+    };
+    std::optional<Offer> offer_;
+    // Last: its worker stops before anything it answers about goes.
+    VerdictWatch verdicts_;
 };
 
 }  // namespace drelko::session

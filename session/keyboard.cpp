@@ -1,6 +1,7 @@
 #include "engine/advice.hpp"
 #include "session/controller.hpp"
 #include "session/pile_description.hpp"
+#include "session/toast_texts.hpp"
 
 namespace drelko::session {
 
@@ -24,6 +25,12 @@ bool Controller::keyPress(const KeyPress& key) {
             return true;
         case U'h':
         case U'H': {
+            if (verdictNow() == engine::Verdict::Lost) {
+                hint();
+                news_ = std::string(kLostHintToast);
+                showCursor();
+                return false;
+            }
             // The key shows no toast when there is no hint; only the button does. The words
             // for a screen reader say it either way.
             const engine::Hint h = engine::hint(*game_, solver_);
@@ -32,6 +39,12 @@ bool Controller::keyPress(const KeyPress& key) {
             showCursor();
             return false;
         }
+        case U'u':
+        case U'U':
+            // Takes up the offer to undo back to a winning position, while one stands.
+            if (command || !undoToWinningLine()) return false;
+            showCursor();
+            return true;
         case U' ':
             if (game_->mode == engine::Family::FreeCell) return false;
             // The stock changes the table under a held run: it goes back first.

@@ -6,20 +6,23 @@
 
 namespace drelko::ui {
 
-// Sets what a screen reader announces for the widget.
-inline void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
+// Sets one of the widget's text properties for assistive technology.
+inline void setAccessibleText(Gtk::Widget& widget, Gtk::Accessible::Property property,
+                              const std::string& text) {
     Glib::Value<Glib::ustring> value;
     value.init(Glib::Value<Glib::ustring>::value_type());
-    value.set(name);
-    widget.update_property(Gtk::Accessible::Property::LABEL, value);
+    value.set(text);
+    widget.update_property(property, value);
+}
+
+// Sets what a screen reader announces for the widget.
+inline void setAccessibleName(Gtk::Widget& widget, const std::string& name) {
+    setAccessibleText(widget, Gtk::Accessible::Property::LABEL, name);
 }
 
 // Sets what a screen reader adds after the widget's name.
 inline void setAccessibleDescription(Gtk::Widget& widget, const std::string& description) {
-    Glib::Value<Glib::ustring> value;
-    value.init(Glib::Value<Glib::ustring>::value_type());
-    value.set(description);
-    widget.update_property(Gtk::Accessible::Property::DESCRIPTION, value);
+    setAccessibleText(widget, Gtk::Accessible::Property::DESCRIPTION, description);
 }
 
 }  // namespace drelko::ui

@@ -69,6 +69,7 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
       sound_(audio_, clock_, random_, timers_),
       portalOnly_(http_, portalOf(options)),
       table_(packagedCardFonts()),
+      toasts_([this] { takeOffer(); }),
       screensView_(hud_),
       effects_(random_),
       hubLayers_(paintTile),
@@ -84,6 +85,10 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     startSplash();
     controller_ = std::make_unique<session::Controller>(store_, clock_, random_, sound_,
                                                         tableSurface_, screens_);
+    // The verdict's answers come on its worker thread; the dispatcher brings them round to this
+    // one, whose next frame takes them.
+    verdictReady_.connect([this] { wake(); });
+    controller_->onVerdictAnswer([this] { verdictReady_.emit(); });
     screens_.attach(controller_->profile(), *controller_);
     startHub();
     hud_.onAction = [this](std::string_view action) {
@@ -575,6 +580,10 @@ void GameWindow::frame(std::int64_t ms) {
     offerTableFocus();
     controller_->frame(ms);
     toasts_.sync(controller_->toasts().shown(), clock_.monotonicMs());
+}
+
+void GameWindow::takeOffer() {
+    if (controller_ && controller_->undoToWinningLine()) wake();
 }
 
 void GameWindow::catchUp() {

@@ -99,6 +99,8 @@ class GameWindow : public Gtk::ApplicationWindow {
     void sleep(bool outOfSight = false);
     // The frame that stands for those skipped while the table was still.
     void catchUp();
+    // The player pressed the offer to undo back to a winning position.
+    void takeOffer();
     void storeRun();
     // The window went out of sight: the hub reports its changes to the portal.
     void syncOnHide();
@@ -132,6 +134,8 @@ class GameWindow : public Gtk::ApplicationWindow {
 
     TableAdapter tableSurface_;
     session::Screens screens_;
+    // Before the controller: it is emitted from the controller's worker thread until that stops.
+    Glib::Dispatcher verdictReady_;
     std::unique_ptr<session::Controller> controller_;
     std::unique_ptr<hub::Hub> hub_;
 

@@ -4,10 +4,10 @@ namespace drelko::host {
 
 namespace {
 
-// The characters that move or act with the keyboard cursor: the column digits and the period
-// that picks a run up.
-bool cursorCharacter(char32_t c) {
-    return (c >= U'0' && c <= U'9') || c == U'.';
+// The characters that act on the table: the column digits and the period that picks a run up
+// move or act with the keyboard cursor; U takes up the offer to undo back to a winning line.
+bool tableCharacter(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == U'.' || c == U'u';
 }
 
 KeyRoute routeUnderScreens(const KeyInput& input, const KeyContext& context) {
@@ -24,7 +24,7 @@ KeyRoute routeUnderScreens(const KeyInput& input, const KeyContext& context) {
                 return KeyRoute::Controller;
             }
             if (!command && input.character == U'h') return KeyRoute::Controller;
-            if (!command && !context.screenOpen && cursorCharacter(input.character)) {
+            if (!command && !context.screenOpen && tableCharacter(input.character)) {
                 return KeyRoute::Controller;
             }
             return KeyRoute::Toolkit;

@@ -7,6 +7,7 @@
 #include "session/view/digit_cells.hpp"
 #include "session/view/hud_icons.hpp"
 #include "session/view/tool_slot.hpp"
+#include "ui/accessible.hpp"
 #include "ui/baked_label.hpp"
 
 namespace drelko::session::view {
@@ -15,13 +16,6 @@ namespace {
 
 // The figures' lines are set a little apart, as the figure titles are in the stylesheet.
 constexpr double kFigureLineHeight = 1.05;
-
-void setAccessibleName(Gtk::Widget& widget, const Glib::ustring& name) {
-    Glib::Value<Glib::ustring> value;
-    value.init(Glib::Value<Glib::ustring>::value_type());
-    value.set(name);
-    widget.update_property(Gtk::Accessible::Property::LABEL, value);
-}
 
 void hideFromAssistiveTechnology(Gtk::Widget& widget) {
     Glib::Value<bool> hidden;
@@ -63,7 +57,7 @@ HudView::Figure HudView::addFigure(Gtk::Box& figures, const char* title, const c
 void HudView::setFigure(const Figure& figure, const std::string& text) {
     if (figure.value->text() == text) return;
     figure.value->setText(text);
-    setAccessibleName(*figure.box, Glib::ustring(figure.title) + " " + text);
+    ui::setAccessibleName(*figure.box, std::string(figure.title) + " " + text);
 }
 
 HudView::HudView() : root_(Gtk::Orientation::VERTICAL) {
@@ -83,7 +77,7 @@ Gtk::Button& HudView::makeButton(const char* action, const char* accessibleName)
     auto* button = Gtk::make_managed<Gtk::Button>();
     // A click must not take the keyboard focus away from the table's shortcuts.
     button->set_focus_on_click(false);
-    setAccessibleName(*button, accessibleName);
+    ui::setAccessibleName(*button, accessibleName);
     button->signal_clicked().connect([this, action] {
         if (onAction) onAction(action);
     });

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include <gtkmm.h>
 
 #include "session/toast_column.hpp"
+#include "ui/pass_through_box.hpp"
 #include "ui/width_cap.hpp"
 
 namespace drelko::session::view {
 
 // The toast column over the table, near the bottom of the window. It shows exactly the toasts
 // it was last given: a new one drops into place, one past its time fades out while sinking, and
-// one no longer listed is gone. It never catches the pointer.
+// one no longer listed is gone. Only an offer's button catches the pointer; the rest of the
+// column lets presses through to the table.
 class ToastView {
   public:
-    ToastView();
+    // `takeOffer` runs when the player presses an offer.
+    explicit ToastView(std::function<void()> takeOffer = {});
     ToastView(const ToastView&) = delete;
     ToastView& operator=(const ToastView&) = delete;
 
@@ -30,16 +34,26 @@ class ToastView {
   private:
     struct Shown {
         std::uint64_t id = 0;
-        Gtk::Label* label = nullptr;  // owned by column_
+        Gtk::Widget* toast = nullptr;  // owned by column_
         bool out = false;
     };
 
-    bool unchanged(std::span<const Toast> shown, std::int64_t nowMs) const;
-    Gtk::Label* makeToast(const Toast& toast);
+    // The strip over the window: only what lies in it can be pressed, never the strip itself.
+    class Strip : public ui::WidthCap {
+      public:
+        using ui::WidthCap::WidthCap;
 
+      protected:
+        bool contains_vfunc(double, double) const override { return false; }
+    };
+
+    bool unchanged(std::span<const Toast> shown, std::int64_t nowMs) const;
+    Gtk::Widget* makeToast(const Toast& toast);
+
+    std::function<void()> takeOffer_;
     // Declared before cap_, which holds it as its child and lets it go first.
-    Gtk::Box column_;
-    ui::WidthCap cap_;
+    ui::PassThroughBox column_;
+    Strip cap_;
     std::vector<Shown> shown_;
 };
 

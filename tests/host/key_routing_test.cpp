@@ -59,6 +59,8 @@ TEST(KeyRouting, TableKeysReachTheGameWhateverHasTheFocus) {
         {"ctrl+1 is no jump", {Key::Character, U'1', true}, table, KeyRoute::Toolkit},
         {"period picks up on the table", {Key::Character, U'.'}, table, KeyRoute::Controller},
         {"period on a screen", {Key::Character, U'.'}, screen, KeyRoute::Toolkit},
+        {"u takes up the undo-back offer", {Key::Character, U'u'}, tabbed, KeyRoute::Controller},
+        {"u on a screen", {Key::Character, U'u'}, screen, KeyRoute::Toolkit},
         {"escape puts a held run back", {Key::Escape}, holding, KeyRoute::Controller},
         {"escape on a screen over a held run", {Key::Escape}, holdingUnderScreen, KeyRoute::Escape},
         {"escape closes a hub panel over a held run",

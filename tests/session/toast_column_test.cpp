@@ -41,6 +41,26 @@ TEST(ToastColumn, FadesFrom2000MsAndIsGoneAt2500Ms) {
     }
 }
 
+// An offer stays long enough to be read and taken up, and can be taken away before its time.
+TEST(ToastColumn, AnOfferStaysEightSecondsAndCanBeWithdrawn) {
+    ToastColumn column;
+    const std::uint64_t offer = column.push("take it", 1000, true);
+    column.push("note", 1000);
+    column.prune(3600);
+    EXPECT_EQ(texts(column), (std::vector<std::string>{"take it"}));
+    EXPECT_FALSE(ToastColumn::isOut(column.shown()[0], 8999));
+    EXPECT_TRUE(ToastColumn::isOut(column.shown()[0], 9000));
+    column.prune(9500);
+    EXPECT_TRUE(column.shown().empty());
+
+    const std::uint64_t again = column.push("take it", 10000, true);
+    EXPECT_GT(again, offer);
+    column.push("note", 10100);
+    column.remove(again);
+    column.remove(again);
+    EXPECT_EQ(texts(column), (std::vector<std::string>{"note"}));
+}
+
 TEST(OneShotTimers, RunInTimeOrderOnlyWhenDueAndMayAddMore) {
     OneShotTimers timers;
     std::vector<std::string> ran;
