@@ -458,6 +458,8 @@ void Controller::runTimers() {
 
 void Controller::toast(std::string_view text) {
     toasts_.push(std::string(text), now());
+    // A screen reader hears toasts with the table's other news.
+    news_ = std::string(text);
 }
 
 void Controller::saveProfile() {

@@ -69,7 +69,9 @@ void Controller::heed(const VerdictAnswer& answer) {
     offerMade_ = true;
     withdrawOffer();
     const int steps = *answer.undoSteps;
-    offer_ = Offer{answer.key, steps, toasts_.push(undoBackOffer(steps), now(), true)};
+    const std::string text = undoBackOffer(steps);
+    offer_ = Offer{answer.key, steps, toasts_.push(text, now(), true)};
+    news_ = text + ". Press U.";
 }
 
 bool Controller::undoToWinningLine() {

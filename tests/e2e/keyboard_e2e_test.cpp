@@ -6,7 +6,10 @@
 #include <string>
 #include <thread>
 
+#include "session/profile_store.hpp"
+#include "tests/e2e/key_line.hpp"
 #include "tests/e2e/window_driver.hpp"
+#include "tests/support/memory_store.hpp"
 
 namespace {
 
@@ -73,6 +76,44 @@ TEST_F(WindowE2E, KeysAlonePlayTheTable) {
     // With nothing held, Escape opens the in-game menu as ever.
     key(*window, "Escape");
     EXPECT_TRUE(waitForControl(program, log, "keep-playing-btn"));
+    program.stop();
+}
+
+// A whole game won by keys alone: a winning line of the deal turned into key presses on a
+// controller of our own, then pressed on the real window, which must count the game won.
+TEST_F(WindowE2E, KeysAloneWinAGame) {
+    const KeyLine line = winningKeys("klondike1", 4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(store(data_.path(), "drelko.save.v1", line.profile));
+
+    const std::string log = (data_.path() / "stderr.log").string();
+    Program program({bin_, "--debug", "--mode", "klondike1", "--seed", "4", "--data-dir",
+                     data_.path().string()},
+                    log);
+    const auto window = waitForWindow(program);
+    ASSERT_TRUE(window) << shell("cat '" + log + "'").out;
+    ASSERT_TRUE(waitForControl(program, log, "game-menu"));
+    waitForStill(*window, "dealt");
+    // In short runs: each is one xdotool command, its keys pressed in order.
+    for (std::size_t first = 0; first < line.keys.size(); first += 24) {
+        std::string keys;
+        for (std::size_t i = first; i < std::min(first + 24, line.keys.size()); ++i) {
+            keys += line.keys[i] + " ";
+        }
+        key(*window, keys);
+    }
+
+    int won = 0;
+    for (int i = 0; i < 100 && won == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        drelko::testing::MemoryStore saved;
+        saved.set(std::string(drelko::session::kSaveKey),
+                  stored(data_.path(), "drelko.save.v1").value_or(""));
+        const drelko::session::Profile profile = drelko::session::loadProfile(saved);
+        const auto* stats = drelko::session::findModeStats(profile, "klondike1");
+        won = stats ? stats->won : 0;
+    }
+    EXPECT_EQ(won, 1) << line.keys.size() << " keys; " << storedRun().dump();
     program.stop();
 }
 

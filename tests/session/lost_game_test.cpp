@@ -76,6 +76,8 @@ TEST_F(LostGameTest, SaysALosingMoveOnceAndUndoesBackToAWinningLine) {
                                         "Undo 1 move to get back on a winning line"}));
     ASSERT_TRUE(ctl().offerToast().has_value());
     EXPECT_TRUE(ctl().toasts().shown()[1].offer);
+    // A screen reader hears the offer with the table's news.
+    EXPECT_EQ(table.description, "Undo 1 move to get back on a winning line. Press U.");
 
     // Said once: later frames say nothing more.
     const std::vector<std::string> said = toastTexts();

@@ -1,0 +1,124 @@
+// What a screen reader hears from the real window, read through the accessibility bus (the way
+// a screen reader reads it) while real keys move the keyboard cursor.
+#include <gtest/gtest.h>
+
+#include <atspi/atspi.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/window_driver.hpp"
+
+namespace {
+
+using namespace drelko::e2e;
+using namespace std::chrono_literals;
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Accessible = std::unique_ptr<AtspiAccessible, Unref>;
+
+std::string taken(gchar* text) {
+    std::string out = text != nullptr ? text : "";
+    g_free(text);
+    return out;
+}
+
+// One object's name and description, as a screen reader would speak them.
+struct Heard {
+    std::string name;
+    std::string description;
+};
+
+void collect(AtspiAccessible* node, int depth, std::vector<Heard>& out) {
+    if (depth > 40) return;
+    out.push_back({taken(atspi_accessible_get_name(node, nullptr)),
+                   taken(atspi_accessible_get_description(node, nullptr))});
+    const gint children = atspi_accessible_get_child_count(node, nullptr);
+    for (gint i = 0; i < children; ++i) {
+        Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
+        if (child) collect(child.get(), depth + 1, out);
+    }
+}
+
+// Everything the program named "drelko" says on the accessibility bus now, read afresh.
+std::vector<Heard> hearDrelko() {
+    std::vector<Heard> out;
+    Accessible desktop(atspi_get_desktop(0));
+    const gint apps = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (gint i = 0; i < apps; ++i) {
+        Accessible app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
+        if (!app || taken(atspi_accessible_get_name(app.get(), nullptr)) != "drelko") continue;
+        // The bus's cached answers could be stale: every read goes to the program.
+        atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
+        atspi_accessible_clear_cache(app.get());
+        collect(app.get(), 0, out);
+    }
+    return out;
+}
+
+class ScreenReaderE2E : public WindowE2E {
+  protected:
+    void SetUp() override {
+        WindowE2E::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_EQ(atspi_init(), 0) << "no accessibility bus";
+    }
+
+    // Waits up to ten seconds until some object is named `name`; gives its description.
+    std::optional<std::string> waitToHear(const std::string& name) {
+        for (auto waited = 0ms; waited < 10s; waited += 200ms) {
+            while (g_main_context_iteration(nullptr, false)) {
+            }
+            for (const Heard& heard : hearDrelko()) {
+                if (heard.name == name) return heard.description;
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        return std::nullopt;
+    }
+
+    // What the table says now (its name is the cursor's place), for a failure's message.
+    static std::string tableWords() {
+        std::string out;
+        for (const Heard& heard : hearDrelko()) {
+            if (heard.name.find("column") != std::string::npos ||
+                heard.name.find("Card table") != std::string::npos) {
+                out += "[" + heard.name + " | " + heard.description + "] ";
+            }
+        }
+        return out;
+    }
+};
+
+// Klondike draw 1, seed 4: column 1 holds the Ten of clubs alone, column 3 the Jack of hearts
+// over two face-down cards. The cursor's place is the table's name, what the last key did its
+// description, and each figure of the heads-up display is one name.
+TEST_F(ScreenReaderE2E, TheCursorAndTheFiguresReadAsWords) {
+    const std::string log = (data_.path() / "stderr.log").string();
+    Program program({bin_, "--debug", "--mode", "klondike1", "--seed", "4", "--data-dir",
+                     data_.path().string()},
+                    log);
+    const auto window = waitForWindow(program);
+    ASSERT_TRUE(window) << shell("cat '" + log + "'").out;
+    ASSERT_TRUE(waitForControl(program, log, "game-menu"));
+    EXPECT_TRUE(waitToHear("Moves 0")) << "the heads-up display's figure";
+
+    key(*window, "3");
+    EXPECT_TRUE(waitToHear("Jack of hearts, column 3, 2 cards face down under it"));
+    key(*window, "1");
+    EXPECT_TRUE(waitToHear("Ten of clubs, column 1"));
+    key(*window, "Return");
+    // The cursor stays on the emptied column; the description says what happened.
+    const auto moved = waitToHear("Empty column 1");
+    ASSERT_TRUE(moved) << tableWords();
+    EXPECT_EQ(*moved, "Ten of clubs to column 3");
+    EXPECT_TRUE(waitToHear("Moves 1"));
+    program.stop();
+}
+
+}  // namespace
