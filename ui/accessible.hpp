@@ -25,4 +25,15 @@ inline void setAccessibleDescription(Gtk::Widget& widget, const std::string& des
     setAccessibleText(widget, Gtk::Accessible::Property::DESCRIPTION, description);
 }
 
+// Asks the screen reader to speak `text` now. GTK 4.14 brought the call; built against an older
+// GTK it does nothing, and the words reach the reader only through what the caller also puts in
+// a name or description.
+inline void announce([[maybe_unused]] Gtk::Widget& widget,
+                     [[maybe_unused]] const std::string& text) {
+#if GTK_CHECK_VERSION(4, 14, 0)
+    gtk_accessible_announce(GTK_ACCESSIBLE(widget.gobj()), text.c_str(),
+                            GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
+#endif
+}
+
 }  // namespace drelko::ui

@@ -119,6 +119,7 @@ void ToastView::sync(std::span<const Toast> shown, std::int64_t nowMs) {
                 column_.prepend(*entry.toast);
             }
             enterNextFrame(*entry.toast);
+            ui::announce(column_, toast.text);
         }
         const bool out = ToastColumn::isOut(toast, nowMs);
         if (out != entry.out) {
