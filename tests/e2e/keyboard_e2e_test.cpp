@@ -29,26 +29,24 @@ TEST_F(WindowE2E, KeysAlonePlayTheTable) {
     const int ten = piles[6]["cards"][0]["id"];
     const int jack = piles[8]["cards"].back()["id"];
 
-    const std::string log = (data_.path() / "stderr.log").string();
-    Program program({bin_, "--debug", "--mode", "klondike1", "--seed", "4", "--data-dir",
-                     data_.path().string()},
-                    log);
-    const auto window = waitForWindow(program);
-    ASSERT_TRUE(window) << shell("cat '" + log + "'").out;
-    ASSERT_TRUE(waitForControl(program, log, "game-menu")) << "the heads-up display is up";
-    waitForStill(*window, "dealt");
+    const Dealt dealt = startDeal("klondike1", "4");
+    ASSERT_FALSE(dealt.window.empty()) << shell("cat '" + dealt.log + "'").out;
+    const std::string& window = dealt.window;
+    const std::string& log = dealt.log;
+    Program& program = *dealt.program;
+    waitForStill(window, "dealt");
 
     // Space draws; 1 puts the cursor on the first column and Enter sends the Ten onto the Jack.
-    key(*window, "space");
-    key(*window, "1 Return");
+    key(window, "space");
+    key(window, "1 Return");
     // Up to the Jack, picked up with the Ten on it and put back: Escape must not open the menu.
-    key(*window, "3 Up period Escape");
-    waitForStill(*window, "put-back");
+    key(window, "3 Up period Escape");
+    waitForStill(window, "put-back");
     EXPECT_EQ(lastControls(log).count("keep-playing-btn"), 0u)
         << "Escape put the run back instead of opening the menu";
     // Picked up again and dropped where it is offered: on the Queen.
-    key(*window, "period Return");
-    const Capture played(waitForStill(*window, "played"));
+    key(window, "period Return");
+    const Capture played(waitForStill(window, "played"));
     ASSERT_TRUE(played.ok());
 
     const json run = storedRun();
@@ -74,7 +72,7 @@ TEST_F(WindowE2E, KeysAlonePlayTheTable) {
     EXPECT_TRUE(isFelt(played.at(x6 - 3, tenY + ch / 2))) << played.at(x6 - 3, tenY + ch / 2);
 
     // With nothing held, Escape opens the in-game menu as ever.
-    key(*window, "Escape");
+    key(window, "Escape");
     EXPECT_TRUE(waitForControl(program, log, "keep-playing-btn"));
     program.stop();
 }
@@ -86,21 +84,17 @@ TEST_F(WindowE2E, KeysAloneWinAGame) {
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(store(data_.path(), "drelko.save.v1", line.profile));
 
-    const std::string log = (data_.path() / "stderr.log").string();
-    Program program({bin_, "--debug", "--mode", "klondike1", "--seed", "4", "--data-dir",
-                     data_.path().string()},
-                    log);
-    const auto window = waitForWindow(program);
-    ASSERT_TRUE(window) << shell("cat '" + log + "'").out;
-    ASSERT_TRUE(waitForControl(program, log, "game-menu"));
-    waitForStill(*window, "dealt");
+    const Dealt dealt = startDeal("klondike1", "4");
+    ASSERT_FALSE(dealt.window.empty()) << shell("cat '" + dealt.log + "'").out;
+    const std::string& window = dealt.window;
+    waitForStill(window, "dealt");
     // In short runs: each is one xdotool command, its keys pressed in order.
     for (std::size_t first = 0; first < line.keys.size(); first += 24) {
         std::string keys;
         for (std::size_t i = first; i < std::min(first + 24, line.keys.size()); ++i) {
             keys += line.keys[i] + " ";
         }
-        key(*window, keys);
+        key(window, keys);
     }
 
     int won = 0;
@@ -114,7 +108,7 @@ TEST_F(WindowE2E, KeysAloneWinAGame) {
         won = stats ? stats->won : 0;
     }
     EXPECT_EQ(won, 1) << line.keys.size() << " keys; " << storedRun().dump();
-    program.stop();
+    dealt.program->stop();
 }
 
 }  // namespace

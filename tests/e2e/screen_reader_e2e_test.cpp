@@ -99,26 +99,22 @@ class ScreenReaderE2E : public WindowE2E {
 // over two face-down cards. The cursor's place is the table's name, what the last key did its
 // description, and each figure of the heads-up display is one name.
 TEST_F(ScreenReaderE2E, TheCursorAndTheFiguresReadAsWords) {
-    const std::string log = (data_.path() / "stderr.log").string();
-    Program program({bin_, "--debug", "--mode", "klondike1", "--seed", "4", "--data-dir",
-                     data_.path().string()},
-                    log);
-    const auto window = waitForWindow(program);
-    ASSERT_TRUE(window) << shell("cat '" + log + "'").out;
-    ASSERT_TRUE(waitForControl(program, log, "game-menu"));
+    const Dealt dealt = startDeal("klondike1", "4");
+    ASSERT_FALSE(dealt.window.empty()) << shell("cat '" + dealt.log + "'").out;
+    const std::string& window = dealt.window;
     EXPECT_TRUE(waitToHear("Moves 0")) << "the heads-up display's figure";
 
-    key(*window, "3");
+    key(window, "3");
     EXPECT_TRUE(waitToHear("Jack of hearts, column 3, 2 cards face down under it"));
-    key(*window, "1");
+    key(window, "1");
     EXPECT_TRUE(waitToHear("Ten of clubs, column 1"));
-    key(*window, "Return");
+    key(window, "Return");
     // The cursor stays on the emptied column; the description says what happened.
     const auto moved = waitToHear("Empty column 1");
     ASSERT_TRUE(moved) << tableWords();
     EXPECT_EQ(*moved, "Ten of clubs to column 3");
     EXPECT_TRUE(waitToHear("Moves 1"));
-    program.stop();
+    dealt.program->stop();
 }
 
 }  // namespace

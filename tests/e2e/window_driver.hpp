@@ -216,6 +216,26 @@ class WindowE2E : public ::testing::Test {
         return capture(window, name);
     }
 
+    // The program started straight into a deal under the developer switch, its standard error
+    // (with the control log) in `log`; `window` is set once its window is up with the heads-up
+    // display, and stays empty when either never came (the log says why).
+    struct Dealt {
+        std::string log;
+        std::unique_ptr<Program> program;
+        std::string window;
+    };
+    Dealt startDeal(const std::string& mode, const std::string& seed) {
+        Dealt dealt{(data_.path() / "stderr.log").string(), nullptr, {}};
+        dealt.program = std::make_unique<Program>(
+            std::vector<std::string>{bin_, "--debug", "--mode", mode, "--seed", seed, "--data-dir",
+                                     data_.path().string()},
+            dealt.log);
+        const auto window = waitForWindow(*dealt.program);
+        if (window && waitForControl(*dealt.program, dealt.log, "game-menu"))
+            dealt.window = *window;
+        return dealt;
+    }
+
     void xdo(const std::string& args) { shell("xdotool " + args); }
 
     json storedRun() {
