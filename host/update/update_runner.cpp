@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace drelko::host::update {
 namespace {
@@ -93,6 +94,27 @@ void UpdateRunner::installed(Outcome outcome) {
 void UpdateRunner::record(std::string status) {
     std::fprintf(stderr, "drelko: update %s\n", status.c_str());
     services_.hub.setUpdateStatus(std::move(status));
+}
+
+std::unique_ptr<UpdateRunner> startUpdateCheck(UpdateRunner::Services services,
+                                               const std::filesystem::path& dataFolder,
+                                               std::function<void()> leave) {
+    const char* forced = std::getenv("DRELKO_UPDATE_CHECK");
+    const hub::HubSettings& hub = services.hub.settings();
+    if (!checkWanted(hub.developer, hub.automation,
+                     forced ? std::optional<std::string_view>(forced) : std::nullopt)) {
+        return nullptr;
+    }
+#ifdef _WIN32
+    std::filesystem::path program;  // the installer replaces the program wherever it is
+#else
+    const std::filesystem::path program = "/proc/self/exe";
+#endif
+    auto runner = std::make_unique<UpdateRunner>(
+        services, updateSettingsFromEnvironment(),
+        InstallPlace{program, dataFolder / "updates", hub.portalBase}, std::move(leave));
+    runner->start();
+    return runner;
 }
 
 }  // namespace drelko::host::update

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -75,5 +76,13 @@ class UpdateRunner {
     std::thread installer_;
     std::optional<Handover> handover_;
 };
+
+// The check of this run, started, when it is wanted: not under the hub's developer switch or
+// test automation, unless DRELKO_UPDATE_CHECK says otherwise ("1" forces it, "0" stops it).
+// The running program is /proc/self/exe, packages wait in `dataFolder`/updates, and the key is
+// the built-in one unless DRELKO_UPDATE_PUBKEY replaces it. None when no check runs.
+std::unique_ptr<UpdateRunner> startUpdateCheck(UpdateRunner::Services services,
+                                               const std::filesystem::path& dataFolder,
+                                               std::function<void()> leave);
 
 }  // namespace drelko::host::update
