@@ -2,7 +2,8 @@
 // folder, finds version 0.4.0 on the real drelko-portal 2.5 s after its hub started, shows the
 // blocking notice, installs the release and hands over to it (a stand-in program that proves it
 // was started with the game's arguments); a release signed by another key leaves the notice up,
-// the status "error: …" and the old version running.
+// the status "error: …" and the old version running. DRELKO_UPDATE_SHOTS=<folder> also saves a
+// picture of the notice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,19 +92,28 @@ TEST_F(UpdateWindowE2E, ARefusedReleaseLeavesTheNoticeOverTheRunningGame) {
     EXPECT_NE(shell("cat '" + log() + "'").out.find("drelko: update installing"),
               std::string::npos);
 
-    // The notice covers the whole window in its dark veil: away from its centred column, no
-    // point of the game beneath shows through brighter than the veil lets it.
+    // The notice covers the whole window in its veil (#050812d9): away from its centred column
+    // every point takes the veil's blue cast, where the menu beneath is green-tinted (its
+    // background and the daily gift's backdrop are darker than any fixed threshold would tell).
     std::this_thread::sleep_for(500ms);
-    const Capture shot(capture(*window, "notice"));
+    const std::string png = capture(*window, "notice");
+    if (const char* folder = std::getenv("DRELKO_UPDATE_SHOTS")) {
+        fs::copy_file(png, fs::path(folder) / "update-notice.png",
+                      fs::copy_options::overwrite_existing);
+    }
+    const Capture shot(png);
     ASSERT_TRUE(shot.ok());
-    int bright = 0;
+    int unveiled = 0;
     for (int i = 1; i < 10; ++i) {
         for (const double y : {0.08, 0.92}) {
             const Capture::Rgb c = shot.at(shot.width() * i / 10.0, shot.height() * y);
-            if (std::max({c.r, c.g, c.b}) > 60) ++bright;
+            if (c.g > c.b || c.g > 60) {
+                ++unveiled;
+                ADD_FAILURE() << "not under the notice at " << i << "/10, " << y << ": " << c;
+            }
         }
     }
-    EXPECT_EQ(bright, 0) << "the notice does not cover the window";
+    EXPECT_EQ(unveiled, 0);
 
     EXPECT_TRUE(program->running());
     EXPECT_EQ(fs::read_symlink(root_ / "current"), "versions/0.3.0");
