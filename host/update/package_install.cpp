@@ -1,8 +1,8 @@
 #include "host/update/package_install.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <glib.h>
+#include <glib/gstdio.h>
 
 #include <system_error>
 
@@ -16,6 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef O_CLOEXEC
+// A program the game starts (the new version) inherits none of its files.
+constexpr int kCreateFlags = O_RDWR | O_CLOEXEC;
+#else
+constexpr int kCreateFlags = O_RDWR;
+#endif
+
 // A file made under a fresh name, removed when the object ends unless it was kept.
 class TemporaryFile {
   public:
@@ -23,9 +30,9 @@ class TemporaryFile {
         std::error_code ec;
         fs::create_directories(folder, ec);
         std::string pattern = (folder / "package-XXXXXX").string();
-        const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+        const int fd = g_mkstemp_full(pattern.data(), kCreateFlags, 0600);
         if (fd < 0) return std::nullopt;
-        ::close(fd);
+        g_close(fd, nullptr);
         return TemporaryFile(fs::path(pattern));
     }
     TemporaryFile(TemporaryFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}

@@ -1,8 +1,10 @@
 #include "host/update/versioned_install.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
+#include <glib.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <system_error>
 
@@ -37,16 +39,20 @@ class FolderGuard {
 // A fresh, uniquely named folder inside `parent`.
 std::optional<fs::path> freshFolder(const fs::path& parent, std::string_view stem) {
     std::string pattern = (parent / (std::string(stem) + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) return std::nullopt;
+    if (g_mkdtemp(pattern.data()) == nullptr) return std::nullopt;
     return fs::path(pattern);
 }
 
 // Flushes a folder's entries, so that a rename in it survives a power cut.
 void syncFolder(const fs::path& folder) {
+#ifndef _WIN32
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+#else
+    static_cast<void>(folder);  // NTFS journals its renames
+#endif
 }
 
 bool isExecutableFile(const fs::path& file) {
