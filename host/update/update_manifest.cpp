@@ -121,8 +121,7 @@ CheckAnswer readManifest(const platform::HttpAnswer& answer, std::string_view ru
         if (manifest->contains("url") || manifest->contains("signature")) {
             package = &*manifest;
         } else {
-            return CheckFailure{"the platform `" + platform.prefix() +
-                                "` was not found on the response `platforms` object"};
+            return CheckFailure{"the release has no package for " + platform.prefix()};
         }
     }
     const auto url = nonEmptyText(*package, "url");

@@ -117,7 +117,7 @@ TEST(UpdateManifest, EachAnswerEndsWithItsStatus) {
         {"newer without this platform",
          served(
              R"({"version": "0.4.0", "platforms": {"windows-x86_64": {"url": "u", "signature": "s"}}})"),
-         "error: the platform `linux-x86_64` was not found on the response `platforms` object"},
+         "error: the release has no package for linux-x86_64"},
         {"platform without url",
          served(R"({"version": "0.4.0", "platforms": {"linux-x86_64": {"signature": "s"}}})"),
          "error: the `url` field was not set on the updater response"},
