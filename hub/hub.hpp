@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hub/calendar.hpp"
@@ -90,6 +91,10 @@ class Hub {
     // The usage ping, once at the end of start-up; never under the developer switch or test
     // automation.
     void helloPing();
+    // The update check's result, for diagnostics: "installing", "current" or "error: " and why;
+    // empty until the check has ended (the host's update service runs it).
+    const std::string& updateStatus() const { return updateStatus_; }
+    void setUpdateStatus(std::string status) { updateStatus_ = std::move(status); }
 
     // --- player key and sync ---
     // Reports the record's changes to the game portal and merges its answer; `done` gets the
@@ -179,6 +184,7 @@ class Hub {
     std::optional<std::string> lastSig_;
     platform::HttpRequest syncRequest_;
     platform::HttpRequest pingRequest_;
+    std::string updateStatus_;
 };
 
 }  // namespace drelko::hub

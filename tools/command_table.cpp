@@ -28,6 +28,10 @@ std::span<const Command> commandTable() {
                 runLayout},
         Command{"sound", "sound render DIR   (every effect and 10 s of music as WAV files)",
                 runSound},
+        Command{"update",
+                "update verify FILE SIGFILE PUBKEY | check MANIFEST_URL_OR_FILE [--version V] "
+                "[--platform P] | install MANIFEST_URL --program PATH [--version V] [--pubkey KEY]",
+                runUpdate},
     };
     return kCommands;
 }

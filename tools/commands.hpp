@@ -15,5 +15,6 @@ int runCatalogue(std::span<const std::string_view> args, CommandIo io);
 int runTrack(std::span<const std::string_view> args, CommandIo io);
 int runLayout(std::span<const std::string_view> args, CommandIo io);
 int runSound(std::span<const std::string_view> args, CommandIo io);
+int runUpdate(std::span<const std::string_view> args, CommandIo io);
 
 }  // namespace drelko::tools

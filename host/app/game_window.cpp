@@ -100,6 +100,9 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
     connectInput();
     // The end of start-up: the day's usage ping, when it is due.
     hub_->helloPing();
+    // The update check; an installed update closes the window, so the run is stored first.
+    updates_ = update::startUpdateCheck({*hub_, timers_, portalOnly_}, dataFolderOf(options_),
+                                        [this] { close(); });
 
     table_.signalResized().connect(sigc::mem_fun(*this, &GameWindow::onTableResized));
     table_.property_scale_factor().signal_changed().connect(

@@ -19,6 +19,7 @@
 #include "host/net/soup_http_client.hpp"
 #include "host/net/system_browser.hpp"
 #include "host/store/sqlite_store.hpp"
+#include "host/update/update_runner.hpp"
 #include "hub/hub.hpp"
 #include "hub/view/effects_overlay.hpp"
 #include "hub/view/hub_layers.hpp"
@@ -69,6 +70,11 @@ class GameWindow : public Gtk::ApplicationWindow {
     // portal as the window went (the sync on closing, the usage ping) finish, waiting at most
     // SoupHttpClient::kKeepAliveGrace. False when some were left unfinished.
     bool finishRequests();
+    // What an update installed during this run hands the program over to once the window has
+    // gone (see update::handOver); none without one.
+    std::optional<update::Handover> updateHandover() const {
+        return updates_ ? updates_->handover() : std::nullopt;
+    }
 
   private:
     void buildLayers();
@@ -138,6 +144,7 @@ class GameWindow : public Gtk::ApplicationWindow {
     Glib::Dispatcher verdictReady_;
     std::unique_ptr<session::Controller> controller_;
     std::unique_ptr<hub::Hub> hub_;
+    std::unique_ptr<update::UpdateRunner> updates_;
 
     // The developer switch: --debug, or "drelko.debug" stored as "1".
     bool developer_ = false;

@@ -22,6 +22,7 @@
 #include "host/app/x_window_watch.hpp"
 #include "host/store/sqlite_store.hpp"
 #include "host/store/store_folder.hpp"
+#include "host/update/handover.hpp"
 
 #ifndef DRELKO_APP_ID
 #define DRELKO_APP_ID "com.kavoru.drelko"
@@ -175,6 +176,14 @@ int main(int argc, char* argv[]) {
     const int status = app->run(static_cast<int>(rest.size()), rest.data());
     windowWatch.reset();
     if (window) window->finishRequests();
+    const auto handover = window ? window->updateHandover() : std::nullopt;
     window.reset();
+    // An update installed during the run starts now, in this process's place.
+    if (handover) {
+        if (const auto why = drelko::host::update::handOver(*handover, args)) {
+            std::fprintf(stderr, "drelko: update error: %s\n", why->c_str());
+            return 1;
+        }
+    }
     return status;
 }
