@@ -4,9 +4,9 @@
 #include <optional>
 #include <queue>
 
+#include "engine/depth_first_search.hpp"
 #include "engine/freecell_position.hpp"
 #include "engine/seen_hashes.hpp"
-#include "engine/visited_set.hpp"
 
 namespace drelko::engine {
 
@@ -250,77 +250,18 @@ class QuickSearch {
     std::vector<FreeCellMove> path_;
 };
 
-// Depth first over every move the rules allow, with only the automatic moves that never lose a
-// win: when it runs out of positions, no sequence of legal moves wins.
-class ExactSearch {
-  public:
-    Outcome run(const FreeCellPosition& start, BudgetWatch& watch) {
-        FreeCellPosition root = start;
-        freecell::autoHomeExact(root);
-        if (freecell::won(root)) return Outcome::Won;
-        visited_.clear(1 << 16);
-        remember(root);
-        frames_.push_back({root, 0, 0, {}});
-        expand();
-        while (!frames_.empty()) {
-            if (!watch.allows(visited_.size(), bytes())) return Outcome::Stopped;
-            Frame& f = frames_.back();
-            if (f.next == f.end) {
-                frames_.pop_back();
-                if (!frames_.empty()) pool_.resize(frames_.back().end);
-                continue;
-            }
-            const FreeCellMove m = pool_[f.next++];
-            FreeCellPosition child = f.pos;
-            freecell::apply(child, m);
-            freecell::autoHomeExact(child);
-            if (freecell::won(child)) {
-                path_.clear();
-                for (std::size_t k = 1; k < frames_.size(); ++k) path_.push_back(frames_[k].entry);
-                path_.push_back(m);
-                return Outcome::Won;
-            }
-            if (!remember(child)) continue;
-            frames_.push_back({child, 0, 0, m});
-            expand();
-        }
-        return Outcome::Exhausted;
-    }
+// Every move the rules allow, with only the automatic moves that never lose a win, for the
+// depth-first search: when it runs out of positions, no sequence of legal moves wins.
+struct ExactRules {
+    using Position = FreeCellPosition;
+    using Move = FreeCellMove;
+    using Key = Signature;
 
-    std::size_t positions() const { return visited_.size(); }
-    const std::vector<FreeCellMove>& path() const { return path_; }
-
-  private:
-    struct Frame {
-        FreeCellPosition pos;
-        std::uint32_t next;
-        std::uint32_t end;
-        FreeCellMove entry;
-    };
-
-    void expand() {
-        Frame& f = frames_.back();
-        freecell::exactMoves(f.pos, scratch_);
-        f.next = static_cast<std::uint32_t>(pool_.size());
-        pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
-        f.end = static_cast<std::uint32_t>(pool_.size());
-    }
-
-    bool remember(const FreeCellPosition& p) {
-        return visited_.insert({key_.data(), freecell::signature(p, key_)});
-    }
-
-    std::size_t bytes() const {
-        return visited_.bytes() + frames_.capacity() * sizeof(Frame) +
-               pool_.capacity() * sizeof(FreeCellMove);
-    }
-
-    VisitedSet visited_;
-    std::vector<Frame> frames_;
-    std::vector<FreeCellMove> pool_;
-    std::vector<FreeCellMove> scratch_;
-    std::vector<FreeCellMove> path_;
-    Signature key_{};
+    void settle(Position& p) const { freecell::autoHomeExact(p); }
+    bool won(const Position& p) const { return freecell::won(p); }
+    void generate(const Position& p, std::vector<Move>& out) const { freecell::exactMoves(p, out); }
+    void apply(Position& p, const Move& m) const { freecell::apply(p, m); }
+    std::size_t signature(const Position& p, Key& key) const { return freecell::signature(p, key); }
 };
 
 FreeCellVerdict winnable(const Game& game, std::size_t positions, std::vector<FreeCellMove> all) {
@@ -376,19 +317,18 @@ FreeCellVerdict freeCellVerdict(const Game& game, const SearchBudget& budget) {
         }
         for (const QuickSearch& x : quick) positions += x.positions();
     }
-    ExactSearch exact;
-    const Outcome o = exact.run(*start, watch);
+    DepthFirstSearch<ExactRules> exact({});
+    const DepthFirstEnd o = exact.run(*start, watch);
     positions += exact.positions();
     switch (o) {
-        case Outcome::Won:
+        case DepthFirstEnd::Won:
             return winnable(game, positions,
                             fullLine(*start, exact.path(), [](FreeCellPosition& p, auto* done) {
                                 freecell::autoHomeExact(p, done);
                             }));
-        case Outcome::Exhausted:
+        case DepthFirstEnd::Exhausted:
             return {Verdict::Lost, positions, {}};
-        case Outcome::Paused:
-        case Outcome::Stopped:
+        case DepthFirstEnd::Stopped:
             break;
     }
     return {Verdict::Unknown, positions, {}};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/visited_set.hpp"
+#include "engine/depth_first_search.hpp"
 
 namespace drelko::engine {
 
@@ -94,94 +94,43 @@ using Moves = KlondikeModel::Moves;
 // The quick search gives way to the exhaustive one after this many positions.
 constexpr std::size_t kQuickPositions = 100'000;
 
-enum class Outcome : std::uint8_t { Won, Exhausted, Stopped };
+// The Klondike rules over one move set for the depth-first search. With every move and only the
+// safe automatic moves, running out of positions proves the loss.
+struct KlondikeRules {
+    using Position = KlondikePosition;
+    using Move = KlondikeMove;
+    using Key = std::array<std::uint8_t, KlondikeModel::kMaxSignature>;
 
-// Depth first from the start over the given move set, remembering every position it entered.
-// With every move and only the safe automatic moves, running out of positions proves the loss.
-class Search {
-  public:
-    Search(const KlondikeModel& model, Moves which) : model_(model), which_(which) {}
+    const KlondikeModel* model;
+    Moves which;
 
-    Outcome run(const KlondikePosition& start, BudgetWatch& watch, std::size_t cap) {
-        KlondikePosition root = start;
-        model_.autoHome(root, nullptr, which_);
-        if (model_.solved(root)) return Outcome::Won;
-        visited_.clear(1 << 16);
-        remember(root);
-        frames_.push_back({root, 0, 0, {}});
-        expand();
-        while (!frames_.empty()) {
-            if (visited_.size() > cap) return Outcome::Exhausted;
-            if (!watch.allows(visited_.size(), bytes())) return Outcome::Stopped;
-            Frame& f = frames_.back();
-            if (f.next == f.end) {
-                frames_.pop_back();
-                if (!frames_.empty()) pool_.resize(frames_.back().end);
-                continue;
-            }
-            const KlondikeMove m = pool_[f.next++];
-            KlondikePosition child = f.pos;
-            model_.apply(child, m);
-            model_.autoHome(child, nullptr, which_);
-            if (model_.solved(child)) {
-                for (std::size_t k = 1; k < frames_.size(); ++k) path_.push_back(frames_[k].entry);
-                path_.push_back(m);
-                return Outcome::Won;
-            }
-            if (!remember(child)) continue;
-            frames_.push_back({child, 0, 0, m});
-            expand();
-        }
-        return Outcome::Exhausted;
+    void settle(Position& p) const { model->autoHome(p, nullptr, which); }
+    bool won(const Position& p) const { return model->solved(p); }
+    void generate(const Position& p, std::vector<Move>& out) const {
+        model->generate(p, out, which);
     }
-
-    std::size_t positions() const { return visited_.size(); }
-
-    // From the start to a solved position: the searched moves with the automatic moves around
-    // them, then the finish.
-    std::vector<KlondikeMove> line(const KlondikePosition& start) const {
-        std::vector<KlondikeMove> all;
-        KlondikePosition p = start;
-        model_.autoHome(p, &all, which_);
-        for (const KlondikeMove& m : path_) {
-            model_.apply(p, m);
-            all.push_back(m);
-            model_.autoHome(p, &all, which_);
-        }
-        const std::vector<KlondikeMove> rest = model_.finish(p);
-        all.insert(all.end(), rest.begin(), rest.end());
-        return all;
-    }
-
-  private:
-    bool remember(const KlondikePosition& p) {
-        const std::size_t n = model_.signature(p, key_);
-        return visited_.insert({key_.data(), n});
-    }
-
-    // Generates the top frame's moves into the pool.
-    void expand() {
-        Frame& f = frames_.back();
-        model_.generate(f.pos, scratch_, which_);
-        f.next = static_cast<std::uint32_t>(pool_.size());
-        pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
-        f.end = static_cast<std::uint32_t>(pool_.size());
-    }
-
-    std::size_t bytes() const {
-        return visited_.bytes() + frames_.capacity() * sizeof(Frame) +
-               pool_.capacity() * sizeof(KlondikeMove);
-    }
-
-    const KlondikeModel& model_;
-    Moves which_;
-    VisitedSet visited_;
-    std::vector<Frame> frames_;
-    std::vector<KlondikeMove> pool_;
-    std::vector<KlondikeMove> scratch_;
-    std::vector<KlondikeMove> path_;
-    std::array<std::uint8_t, KlondikeModel::kMaxSignature> key_{};
+    void apply(Position& p, const Move& m) const { model->apply(p, m); }
+    std::size_t signature(const Position& p, Key& key) const { return model->signature(p, key); }
 };
+
+using Search = DepthFirstSearch<KlondikeRules>;
+
+// From the start to a solved position: the searched moves with the automatic moves around
+// them, then the finish.
+std::vector<KlondikeMove> searchedLine(const Search& search, const KlondikePosition& start) {
+    const KlondikeRules& rules = search.rules();
+    std::vector<KlondikeMove> all;
+    KlondikePosition p = start;
+    rules.model->autoHome(p, &all, rules.which);
+    for (const KlondikeMove& m : search.path()) {
+        rules.model->apply(p, m);
+        all.push_back(m);
+        rules.model->autoHome(p, &all, rules.which);
+    }
+    const std::vector<KlondikeMove> rest = rules.model->finish(p);
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+}
 
 bool allHome(const KlondikePosition& p) {
     for (const std::uint8_t h : p.found) {
@@ -201,7 +150,7 @@ KlondikeVerdict klondikeVerdict(const Game& game, const SearchBudget& budget) {
     if (!watch.pollNow()) return {};
 
     const auto won = [&](const Search& search, std::size_t positions) -> KlondikeVerdict {
-        std::vector<LineStep> line = tableLine(game, model, *start, search.line(*start));
+        std::vector<LineStep> line = tableLine(game, model, *start, searchedLine(search, *start));
         // A line the table refuses would be a fault of the search: say nothing rather than
         // something wrong.
         if (line.empty()) return {Verdict::Unknown, positions, {}};
@@ -210,22 +159,23 @@ KlondikeVerdict klondikeVerdict(const Game& game, const SearchBudget& budget) {
 
     std::size_t positions = 0;
     {
-        Search quick(model, Moves::Quick);
-        const Outcome o = quick.run(*start, watch, std::min(kQuickPositions, budget.maxPositions));
+        Search quick({&model, Moves::Quick});
+        const DepthFirstEnd o =
+            quick.run(*start, watch, std::min(kQuickPositions, budget.maxPositions));
         positions += quick.positions();
-        if (o == Outcome::Won) return won(quick, positions);
-        if (o == Outcome::Stopped) return {Verdict::Unknown, positions, {}};
+        if (o == DepthFirstEnd::Won) return won(quick, positions);
+        if (o == DepthFirstEnd::Stopped) return {Verdict::Unknown, positions, {}};
     }
-    Search exact(model, Moves::All);
+    Search exact({&model, Moves::All});
     // No cap of its own: the budget's position cap stops it as Stopped, never as Exhausted.
-    const Outcome o = exact.run(*start, watch, SIZE_MAX);
+    const DepthFirstEnd o = exact.run(*start, watch);
     positions += exact.positions();
     switch (o) {
-        case Outcome::Won:
+        case DepthFirstEnd::Won:
             return won(exact, positions);
-        case Outcome::Exhausted:
+        case DepthFirstEnd::Exhausted:
             return {Verdict::Lost, positions, {}};
-        case Outcome::Stopped:
+        case DepthFirstEnd::Stopped:
             break;
     }
     return {Verdict::Unknown, positions, {}};
