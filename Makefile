@@ -53,6 +53,7 @@ bench: build-release
 # signed with the minisign secret key DRELKO_SIGNING_KEY names (kept outside this repository).
 # The values travel to the tools through the environment, never through a shell's text.
 PREFIX ?= $(HOME)/.local
+override PREFIX := $(abspath $(PREFIX))
 export PREFIX DRELKO_SIGNING_KEY DRELKO_RELEASE_URL DRELKO_RELEASE_NOTES
 
 install: build-release

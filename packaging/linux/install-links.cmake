@@ -3,6 +3,10 @@
 # full path so that the entry works even where <prefix>/bin is not on the session's PATH.
 # DRELKO_VERSION, DRELKO_APP_ID and DRELKO_DESKTOP_TEMPLATE are set by the install rules.
 
+# The desktop entry names the program by the prefix, which must therefore be a full path.
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_PREFIX}")
+    message(FATAL_ERROR "give the installation prefix as a full path, not ${CMAKE_INSTALL_PREFIX}")
+endif()
 set(drelko_prefix "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 
 # Each link is made beside its place and renamed over it, so that an existing link, even one to

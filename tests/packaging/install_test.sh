@@ -93,4 +93,9 @@ cmake --install "$build" --prefix "$spaced" >/dev/null || fail "cmake --install 
 grep -qx "Exec=\"$spaced/bin/drelko\"" "$spaced/share/applications/$app_id.desktop" || fail "Exec is not quoted"
 desktop-file-validate "$spaced/share/applications/$app_id.desktop" || fail "the quoted entry is refused"
 
+# A relative prefix is refused: the desktop entry could not name the program by it.
+if (cd "$tmp" && cmake --install "$build" --prefix relative/prefix >/dev/null 2>&1); then
+    fail "a relative prefix was taken"
+fi
+
 echo "install: layout, links, desktop entry, metainfo and icons as expected"
