@@ -7,6 +7,7 @@
 #
 # Run as `cmake -P update-archive.cmake` with
 #     -DBUILD_DIR=<build tree>  -DOUTPUT_DIR=<folder>  [-DARCH=x86_64]  [-DVERSION=<version>]
+#     [-DSOURCE_DIR=<the repository: a signing key inside it is refused>]
 # and from the environment (so that no value passes through a shell's text):
 #     DRELKO_SIGNING_KEY    the minisign secret-key file; without it only the unsigned archive is
 #                           made (a manifest needs the signature)
@@ -24,6 +25,24 @@ foreach(required BUILD_DIR OUTPUT_DIR)
 endforeach()
 if(NOT ARCH)
     set(ARCH x86_64)
+endif()
+
+# The key is checked before anything is made. It never lives in the repository (nor in its build
+# trees), where a commit or a copied folder would take it along.
+set(key "$ENV{DRELKO_SIGNING_KEY}")
+if(NOT key STREQUAL "")
+    if(NOT EXISTS "${key}")
+        message(FATAL_ERROR "update-archive: no signing key at ${key}")
+    endif()
+    if(SOURCE_DIR)
+        file(REAL_PATH "${key}" real_key)
+        file(REAL_PATH "${SOURCE_DIR}" real_source)
+        cmake_path(IS_PREFIX real_source "${real_key}" NORMALIZE key_in_repository)
+        if(key_in_repository)
+            message(FATAL_ERROR "update-archive: the signing key ${key} is inside the "
+                                "repository ${SOURCE_DIR}: keep it outside")
+        endif()
+    endif()
 endif()
 
 # A staging installation, stripped: its version folder is exactly what the package holds.
@@ -56,14 +75,10 @@ execute_process(COMMAND tar --create --gzip --file "${archive}" --directory "${v
 file(REMOVE_RECURSE "${stage}")
 message(STATUS "update-archive: ${archive}")
 
-set(key "$ENV{DRELKO_SIGNING_KEY}")
 if(key STREQUAL "")
     message(STATUS "update-archive: DRELKO_SIGNING_KEY is not set: the archive is unsigned and "
                    "no linux.json was written")
     return()
-endif()
-if(NOT EXISTS "${key}")
-    message(FATAL_ERROR "update-archive: no signing key at ${key}")
 endif()
 # minisign asks for the key's password on the terminal, if it has one.
 execute_process(COMMAND minisign -S -s "${key}" -m "${archive}" -x "${archive}.minisig"

@@ -45,6 +45,17 @@ tar -tvzf "$tmp/unsigned/$name" | grep -q '^-rwx' || fail "drelko is not executa
 minisign -G -W -p "$tmp/test.pub" -s "$tmp/test.key" >/dev/null || fail "minisign -G"
 minisign -G -W -p "$tmp/other.pub" -s "$tmp/other.key" >/dev/null || fail "minisign -G (second key)"
 
+# A key inside the repository is refused (here a stand-in repository around it).
+mkdir -p "$tmp/repository/keys"
+cp "$tmp/test.key" "$tmp/repository/keys/drelko-update.key"
+if DRELKO_SIGNING_KEY=$tmp/repository/keys/drelko-update.key cmake -DBUILD_DIR="$build" \
+    -DOUTPUT_DIR="$tmp/refused" -DSOURCE_DIR="$tmp/repository" \
+    -DDEFAULT_URL_BASE=https://portal.invalid/updates/drelko/ -P "$script" >"$tmp/refused.log" 2>&1; then
+    fail "a key inside the repository was used"
+fi
+tr -s ' \n' ' ' <"$tmp/refused.log" | grep -q 'is inside the repository' || fail "the refusal said: $(cat "$tmp/refused.log")"
+[ ! -e "$tmp/refused" ] || fail "something was made with a refused key"
+
 # A real portal on a free port serves the manifest and the package from its data folder.
 data=$tmp/portal
 mkdir -p "$data/updates/drelko"
@@ -64,7 +75,7 @@ base=${base%/}
 DRELKO_SIGNING_KEY=$tmp/test.key DRELKO_RELEASE_URL="$base/updates/drelko/" \
 DRELKO_RELEASE_NOTES='Faster deals, and "quotes" kept' \
     cmake -DBUILD_DIR="$build" -DOUTPUT_DIR="$data/updates/drelko" -DVERSION="$next" \
-    -DDEFAULT_URL_BASE=https://portal.invalid/updates/drelko/ -P "$script" >/dev/null || fail "the signed run"
+    -DSOURCE_DIR="$source" -DDEFAULT_URL_BASE=https://portal.invalid/updates/drelko/ -P "$script" >/dev/null || fail "the signed run"
 package=$data/updates/drelko/$name
 [ -f "$package.minisig" ] && [ -f "$data/updates/drelko/linux.json" ] || fail "no signature or manifest"
 
