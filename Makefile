@@ -2,6 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: run test test-unit bootstrap build-release build-debug bench portal format format-check clean
+.PHONY: install package
 
 bootstrap:
 	./scripts/bootstrap
@@ -45,6 +46,22 @@ bench: build-release
 	./scripts/measure-window build/release/host/app/drelko
 	./scripts/measure-animation build/release/host/app/drelko
 	./scripts/bench-startup build/release/host/app/drelko
+
+# Packages (README "Packages"). `make install` puts the release build into PREFIX in the versioned
+# layout the game updates itself in (by default the user's own ~/.local, where it may write);
+# `make package` leaves the Debian package and the Linux update archive in build/release/packages,
+# signed with the minisign secret key DRELKO_SIGNING_KEY names (kept outside this repository).
+# The values travel to the tools through the environment, never through a shell's text.
+PREFIX ?= $(HOME)/.local
+override PREFIX := $(abspath $(PREFIX))
+export PREFIX DRELKO_SIGNING_KEY DRELKO_RELEASE_URL DRELKO_RELEASE_NOTES
+
+install: build-release
+	cmake --install build/release --prefix "$$PREFIX"
+
+package: build-release
+	cmake --build --preset release --target package
+	cmake --build --preset release --target update-archive
 
 SOURCES = find engine platform table ui session hub host portal tools tests bench -name '*.[ch]pp'
 
