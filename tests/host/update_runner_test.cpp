@@ -87,13 +87,7 @@ class UpdateRunnerTest : public ::testing::Test {
             drelko::hub::HubServices{*store_, clock_, policy_, browser_, clipboard_, presenter_,
                                      timers_},
             settings());
-        drelko::hub::HubHost host;
-        host.game = "drelko";
-        host.title = "drelko";
-        host.version = "0.3.0";
-        host.slots = drelko::hub::fixtures::gameSlots();
-        host.apply = [](std::string_view, const drelko::hub::HubItem*) {};
-        hub_->init(std::move(host));
+        hub_->init(drelko::hub::fixtures::gameHost());
 
         UpdateSettings update = builtInUpdateSettings();
         update.publicKey = fileText(maker_.publicKey);

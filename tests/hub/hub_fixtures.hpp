@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hub/calendar.hpp"
+#include "hub/hub_host.hpp"
 #include "hub/hub_slot.hpp"
 #include "hub/json_text.hpp"
 #include "hub/season_file.hpp"
@@ -16,6 +17,17 @@ namespace drelko::hub::fixtures {
 // This game's look slots.
 inline std::vector<HubSlot> gameSlots() {
     return {{"table", "Tables", "table"}, {"back", "Card backs", "card back"}};
+}
+
+// This game as the hub's host, its looks applied nowhere.
+inline HubHost gameHost() {
+    HubHost host;
+    host.game = "drelko";
+    host.title = "drelko";
+    host.version = "0.3.0";
+    host.slots = gameSlots();
+    host.apply = [](std::string_view, const HubItem*) {};
+    return host;
 }
 
 // A UTC clock showing noon of a "YYYY-MM-DD" date.

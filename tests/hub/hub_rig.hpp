@@ -34,11 +34,7 @@ class HubRig {
         hub_ = std::make_unique<Hub>(
             HubServices{store_, clock_, http_, browser_, clipboard_, presenter_, timers_},
             settings_);
-        HubHost host;
-        host.game = "drelko";
-        host.title = "drelko";
-        host.version = "0.3.0";
-        host.slots = fixtures::gameSlots();
+        HubHost host = fixtures::gameHost();
         host.apply = [this](std::string_view slot, const HubItem* item) {
             applied_.push_back(std::string(slot) + "=" + (item ? item->id : "none"));
         };
