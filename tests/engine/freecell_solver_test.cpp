@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kColumn = 8;
 
-SearchBudget roomy() {
-    return SearchBudget::lasting(std::chrono::minutes(5));
-}
-
 bool replaysToWin(const Game& game, const std::vector<Move>& line) {
     Game g = game.light();
     for (const Move& m : line) {
@@ -276,23 +272,7 @@ TEST(FreeCellVerdict, UnreachableTablesAreUnknown) {
 
 TEST(FreeCellVerdict, SpentBudgetsGiveUnknown) {
     const Game deal(Family::FreeCell, 0, 24);  // needs thousands of positions
-    std::stop_source cancelled;
-    cancelled.request_stop();
-    SearchBudget stopped = roomy();
-    stopped.stop = cancelled.get_token();
-    SearchBudget fewPositions = roomy();
-    fewPositions.maxPositions = 50;
-    SearchBudget fewBytes = roomy();
-    fewBytes.maxBytes = 1000;
-    SearchBudget past = roomy();
-    past.deadline = SearchBudget::Clock::now() - std::chrono::seconds(1);
-    const std::pair<const char*, SearchBudget> cases[] = {
-        {"cancelled", stopped},
-        {"50 positions", fewPositions},
-        {"1000 bytes", fewBytes},
-        {"deadline passed", past},
-    };
-    for (const auto& [name, budget] : cases) {
+    for (const auto& [name, budget] : spentBudgets()) {
         const FreeCellVerdict v = freeCellVerdict(deal, budget);
         EXPECT_EQ(v.verdict, Verdict::Unknown) << name;
         // Each search stops within one position's moves of the cap.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 #include <stop_token>
+#include <vector>
 
 #include "engine/klondike_verdict.hpp"
 #include "engine/solver.hpp"
@@ -18,10 +19,6 @@ namespace {
 constexpr int kStock = 0;
 constexpr int kWaste = 1;
 constexpr int kColumn = 6;
-
-SearchBudget roomy() {
-    return SearchBudget::lasting(std::chrono::minutes(5));
-}
 
 // Plays a verdict's line on a copy of the game; true when every step is legal and the game ends
 // won.
@@ -91,17 +88,22 @@ struct Case {
     Verdict verdict;
 };
 
-TEST(KlondikeVerdict, CraftedPositions) {
-    const Case cases[] = {
+// Small crafted tables, lost and winnable, both draw counts.
+std::vector<Case> craftedTables() {
+    return {
         {"buried Ace, draw 1", buriedAce(1), Verdict::Lost},
         {"buried Ace, draw 3", buriedAce(3), Verdict::Lost},
         {"hearts in the stock, draw 1", heartsInTheStock(1), Verdict::Winnable},
         {"hearts in the stock, draw 3", heartsInTheStock(3), Verdict::Lost},
         {"a King comes back", kingComesBack(), Verdict::Winnable},
-        {"fresh deal seed 4, draw 1", Game(Family::Klondike, 1, 4), Verdict::Winnable},
-        {"fresh deal seed 1013904224, draw 3", Game(Family::Klondike, 3, 1013904224),
-         Verdict::Winnable},
     };
+}
+
+TEST(KlondikeVerdict, CraftedPositions) {
+    std::vector<Case> cases = craftedTables();
+    cases.push_back({"fresh deal seed 4, draw 1", Game(Family::Klondike, 1, 4), Verdict::Winnable});
+    cases.push_back({"fresh deal seed 1013904224, draw 3", Game(Family::Klondike, 3, 1013904224),
+                     Verdict::Winnable});
     for (const Case& c : cases) {
         const KlondikeVerdict v = klondikeVerdict(c.game, roomy());
         EXPECT_EQ(v.verdict, c.verdict) << c.name;
@@ -200,15 +202,9 @@ TEST(KlondikeVerdict, TheHintSolversSignatureMixesUpAWinAndALoss) {
 // The crafted tables' verdicts against the plain search over every position the real rules reach
 // (the winnable tables whose plain search would take too long are left out: their wins replay).
 TEST(KlondikeVerdict, CraftedTablesAgreeWithThePlainSearch) {
-    const Case cases[] = {
-        {"buried Ace, draw 1", buriedAce(1), Verdict::Lost},
-        {"buried Ace, draw 3", buriedAce(3), Verdict::Lost},
-        {"hearts in the stock, draw 1", heartsInTheStock(1), Verdict::Winnable},
-        {"hearts in the stock, draw 3", heartsInTheStock(3), Verdict::Lost},
-        {"a King comes back", kingComesBack(), Verdict::Winnable},
-        {"3♠ sent home", threeOfSpadesSent(), Verdict::Lost},
-        {"the hint text's lost twin", hintTextTwin(false), Verdict::Lost},
-    };
+    std::vector<Case> cases = craftedTables();
+    cases.push_back({"3♠ sent home", threeOfSpadesSent(), Verdict::Lost});
+    cases.push_back({"the hint text's lost twin", hintTextTwin(false), Verdict::Lost});
     for (const Case& c : cases) EXPECT_EQ(oracle::bruteForce(c.game, 200'000), c.verdict) << c.name;
 }
 
@@ -399,23 +395,7 @@ TEST(KlondikeVerdict, UnreachableTablesAreUnknown) {
 
 TEST(KlondikeVerdict, SpentBudgetsGiveUnknown) {
     const Game deal(Family::Klondike, 1, 1);  // neither won nor lost within a few positions
-    std::stop_source cancelled;
-    cancelled.request_stop();
-    SearchBudget stopped = roomy();
-    stopped.stop = cancelled.get_token();
-    SearchBudget fewPositions = roomy();
-    fewPositions.maxPositions = 50;
-    SearchBudget fewBytes = roomy();
-    fewBytes.maxBytes = 1000;
-    SearchBudget past = roomy();
-    past.deadline = SearchBudget::Clock::now() - std::chrono::seconds(1);
-    const std::pair<const char*, SearchBudget> cases[] = {
-        {"cancelled", stopped},
-        {"50 positions", fewPositions},
-        {"1000 bytes", fewBytes},
-        {"deadline passed", past},
-    };
-    for (const auto& [name, budget] : cases) {
+    for (const auto& [name, budget] : spentBudgets()) {
         const KlondikeVerdict v = klondikeVerdict(deal, budget);
         EXPECT_EQ(v.verdict, Verdict::Unknown) << name;
         // The quick and the exhaustive search each stop at the cap.

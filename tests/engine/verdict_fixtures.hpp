@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stop_token>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/search_budget.hpp"
 #include "engine/verdict.hpp"
@@ -10,6 +12,29 @@
 
 // Tables and runs shared by the verdict searches' tests.
 namespace drelko::engine {
+
+// A budget no test's search comes near.
+inline SearchBudget roomy() {
+    return SearchBudget::lasting(std::chrono::minutes(5));
+}
+
+// Budgets spent each its own way, named: cancelled, 50 positions, 1000 bytes, a deadline passed.
+inline std::vector<std::pair<const char*, SearchBudget>> spentBudgets() {
+    std::stop_source cancelled;
+    cancelled.request_stop();
+    SearchBudget stopped = roomy();
+    stopped.stop = cancelled.get_token();
+    SearchBudget fewPositions = roomy();
+    fewPositions.maxPositions = 50;
+    SearchBudget fewBytes = roomy();
+    fewBytes.maxBytes = 1000;
+    SearchBudget past = roomy();
+    past.deadline = SearchBudget::Clock::now() - std::chrono::seconds(1);
+    return {{"cancelled", stopped},
+            {"50 positions", fewPositions},
+            {"1000 bytes", fewBytes},
+            {"deadline passed", past}};
+}
 
 // Every diamond on the table, the Ace under the 2, the other suits home: nothing can move in
 // either family's rules (no column is empty, and in FreeCell no cell is free).
