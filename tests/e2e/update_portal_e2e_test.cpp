@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/e2e/update_release.hpp"
+#include "tests/host/installed_layout.hpp"
 #include "tests/portal/portal_fixture.hpp"
 #include "tests/support/run_cli.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -40,10 +41,7 @@ class UpdatePortalE2E : public ::testing::Test {
         maker_ = makeKeyPair(keys_.path(), "maker");
         stranger_ = makeKeyPair(keys_.path(), "stranger");
         root_ = install_ / "lib/drelko";
-        fs::create_directories(root_ / "versions/0.3.0");
-        writeFile(root_ / "versions/0.3.0/drelko", "#!/bin/sh\necho 0.3.0\n");
-        fs::permissions(root_ / "versions/0.3.0/drelko", fs::perms::owner_all);
-        fs::create_directory_symlink("versions/0.3.0", root_ / "current");
+        drelko::testing::installRunningVersion(root_, "0.3.0");
     }
 
     CliResult cli(const std::string& args) {

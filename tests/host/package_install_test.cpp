@@ -10,6 +10,7 @@
 
 #include "host/update/package_unpack.hpp"
 #include "host/update/versioned_install.hpp"
+#include "tests/host/installed_layout.hpp"
 #include "tests/host/signing_tools.hpp"
 #include "tests/host/tar_builder.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -105,10 +106,7 @@ class VersionedInstall : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = folder_ / "lib" / "drelko";
-        fs::create_directories(root_ / "versions" / "0.3.0");
-        writeFile(root_ / "versions/0.3.0/drelko", "#!/bin/sh\necho old\n");
-        fs::permissions(root_ / "versions/0.3.0/drelko", fs::perms::owner_all);
-        fs::create_directory_symlink("versions/0.3.0", root_ / "current");
+        drelko::testing::installRunningVersion(root_, "old");
     }
 
     InstallLayout layout() {

@@ -18,6 +18,7 @@
 #include "hub/hub.hpp"
 #include "hub/other_games.hpp"
 #include "tests/host/http_peer.hpp"
+#include "tests/host/installed_layout.hpp"
 #include "tests/host/main_loop.hpp"
 #include "tests/host/signing_tools.hpp"
 #include "tests/host/tar_builder.hpp"
@@ -57,10 +58,7 @@ class UpdateRunnerTest : public ::testing::Test {
         stranger_ = makeKeyPair(folder_.path(), "stranger");
         // The running version, installed in the versioned layout.
         root_ = folder_ / "prefix/lib/drelko";
-        fs::create_directories(root_ / "versions/0.3.0");
-        writeFile(root_ / "versions/0.3.0/drelko", "#!/bin/sh\necho old\n");
-        fs::permissions(root_ / "versions/0.3.0/drelko", fs::perms::owner_all);
-        fs::create_directory_symlink("versions/0.3.0", root_ / "current");
+        drelko::testing::installRunningVersion(root_, "old");
         // The release on offer.
         package_ = folder_ / "drelko-0.4.0.tar.gz";
         ASSERT_TRUE(writeTarGz(package_, {tarProgram("drelko", "echo new\n")}));
