@@ -189,6 +189,7 @@ void Controller::begin(engine::Game game, bool resumed) {
 void Controller::after() {
     if (!game_) return;
     autoQuiet_ = false;
+    tableChanged_ = true;
     if (offer_ && offer_->key != engine::exactTableKey(game_->piles)) withdrawOffer();
     for (const engine::Event& event : game_->takeEvents()) {
         const Feedback feedback = feedbackOf(event.t);

@@ -264,6 +264,8 @@ class Controller final : public ScreenActions {
     KnownVerdicts known_;
     // The table last asked about (empty: none yet in this game).
     std::string askedKey_;
+    // The table may have changed since it was last asked about: only then is its key worked out.
+    bool tableChanged_ = true;
     // The loss has been said (and the undo-back offered) since the game was last winnable.
     bool lostSaid_ = false;
     bool offerMade_ = false;

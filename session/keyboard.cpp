@@ -1,7 +1,6 @@
 #include "engine/advice.hpp"
 #include "session/controller.hpp"
 #include "session/pile_description.hpp"
-#include "session/toast_texts.hpp"
 
 namespace drelko::session {
 
@@ -25,9 +24,9 @@ bool Controller::keyPress(const KeyPress& key) {
             return true;
         case U'h':
         case U'H': {
+            // A lost game's hint is its toast, which the words for a screen reader carry too.
             if (verdictNow() == engine::Verdict::Lost) {
                 hint();
-                news_ = std::string(kLostHintToast);
                 showCursor();
                 return false;
             }

@@ -22,6 +22,7 @@ void Controller::forgetVerdicts() {
     verdicts_.cancel();
     known_.clear();
     askedKey_.clear();
+    tableChanged_ = true;
     lostSaid_ = false;
     offerMade_ = false;
     withdrawOffer();
@@ -38,7 +39,8 @@ void Controller::watchVerdict() {
     // Spider has no search that can say a game is lost; saying nothing beats guessing.
     if (!game_ || ended_ || game_->won || game_->mode == engine::Family::Spider) return;
     // The table settles once the automatic moves after a change are done.
-    if (!autoQuiet_ || autoAll_) return;
+    if (!tableChanged_ || !autoQuiet_ || autoAll_) return;
+    tableChanged_ = false;
     std::string key = engine::exactTableKey(game_->piles);
     if (key == askedKey_) return;
     askedKey_ = std::move(key);
