@@ -80,6 +80,8 @@ Gtk::Widget* ToastView::makeToast(const Toast& toast) {
     button->add_css_class("offer");
     button->set_halign(Gtk::Align::CENTER);
     button->set_focus_on_click(false);
+    // Named by its words alone: the key cap beside them is the shortcut, said as such.
+    ui::setAccessibleName(*button, toast.text);
     ui::setAccessibleText(*button, Gtk::Accessible::Property::KEY_SHORTCUTS, "U");
     button->signal_clicked().connect([this] {
         if (takeOffer_) takeOffer_();
