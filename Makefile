@@ -46,6 +46,20 @@ bench: build-release
 	./scripts/measure-animation build/release/host/app/drelko
 	./scripts/bench-startup build/release/host/app/drelko
 
+# --- Windows cross build ---
+# The parts with no toolkit (engine, table model, synthesizer, hub and session logic, drelko-cli
+# without its store and update commands) built for 64-bit Windows with MinGW-w64 into
+# build/windows, and their tests run there under Wine. The full game on Windows:
+# packaging/windows/BUILDING.md.
+.PHONY: build-windows test-windows
+build-windows: bootstrap
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: build-windows
+	ctest --preset windows -j $(JOBS)
+# --- end of the Windows cross build ---
+
 SOURCES = find engine platform table ui session hub host portal tools tests bench -name '*.[ch]pp'
 
 format:
