@@ -21,8 +21,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Wine and a bare Windows run them without DLLs copied beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests and the tools run on the build machine through Wine.
+# Tests and the tools run on the build machine through Wine (Debian's wine64 keeps its loader in
+# /usr/lib/wine), with a Wine folder of the build tree's own.
 find_program(DRELKO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(DRELKO_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${DRELKO_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        ${CMAKE_CURRENT_LIST_DIR}/wine-run ${DRELKO_WINE} ${CMAKE_BINARY_DIR}/wine-prefix)
 endif()
