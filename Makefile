@@ -17,8 +17,11 @@ build-debug: bootstrap
 run: build-release
 	./build/release/host/app/drelko
 
+# After the native tests, the Windows cross build's under Wine (`make test WINDOWS=0` skips them).
+WINDOWS ?= 1
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+	@if [ "$(WINDOWS)" != 0 ]; then $(MAKE) --no-print-directory test-windows; fi
 
 # The quick tests only (no property runs, no window): the loop while working.
 test-unit: build-debug
