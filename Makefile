@@ -18,8 +18,11 @@ build-debug: bootstrap
 run: build-release
 	./build/release/host/app/drelko
 
+# After the native tests, the Windows cross build's under Wine (`make test WINDOWS=0` skips them).
+WINDOWS ?= 1
 test: build-debug
 	ctest --preset debug -j $(JOBS)
+	@if [ "$(WINDOWS)" != 0 ]; then $(MAKE) --no-print-directory test-windows; fi
 
 # The quick tests only (no property runs, no window): the loop while working.
 test-unit: build-debug
@@ -62,6 +65,20 @@ install: build-release
 package: build-release
 	cmake --build --preset release --target package
 	cmake --build --preset release --target update-archive
+
+# --- Windows cross build ---
+# The parts with no toolkit (engine, table model, synthesizer, hub and session logic, drelko-cli
+# without its store and update commands) built for 64-bit Windows with MinGW-w64 into
+# build/windows, and their tests run there under Wine. The full game on Windows:
+# packaging/windows/BUILDING.md.
+.PHONY: build-windows test-windows
+build-windows: bootstrap
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+
+test-windows: build-windows
+	ctest --preset windows -j $(JOBS)
+# --- end of the Windows cross build ---
 
 SOURCES = find engine platform table ui session hub host portal tools tests bench -name '*.[ch]pp'
 

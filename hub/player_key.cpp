@@ -1,10 +1,10 @@
 #include "hub/player_key.hpp"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "hub/strong_random.hpp"
 
 namespace drelko::hub {
 
@@ -60,10 +60,7 @@ bool isStoredKey(std::string_view key) {
 
 std::string randomKeyText(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
-    // sodium_init only fails where no strong source exists; randombytes_buf then aborts rather
-    // than hand out predictable keys.
-    if (sodium_init() < 0) return {};
-    if (n > 0) randombytes_buf(bytes.data(), n);
+    if (!strongRandomBytes(bytes)) return {};
     std::string out;
     out.reserve(n);
     for (const std::uint8_t b : bytes) out += kKeyAlphabet[b % kKeyAlphabet.size()];

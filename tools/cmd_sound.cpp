@@ -155,15 +155,23 @@ void trimSilence(std::vector<float>& frames) {
     frames.resize(std::min(frames.size(), (end + tail + 1) / 2 * 2));
 }
 
+// A path as UTF-8 text on every system (string() would give the ANSI code page on Windows).
+std::string utf8Text(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 int runSound(std::span<const std::string_view> args, CommandIo io) {
     if (args.size() != 2 || args[0] != "render") return fail(io, "usage: sound render DIR");
-    const std::filesystem::path folder(std::string{args[1]});
+    // Arguments are UTF-8 on every system; a path made from a plain string would read them in
+    // the ANSI code page on Windows.
+    const std::filesystem::path folder(std::u8string(args[1].begin(), args[1].end()));
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        io.err << "drelko-cli: cannot make the folder '" << folder.string() << "'\n";
+        io.err << "drelko-cli: cannot make the folder '" << utf8Text(folder) << "'\n";
         return kExitUsage;
     }
     constexpr double kEffectSeconds = 2.0;
@@ -179,18 +187,18 @@ int runSound(std::span<const std::string_view> args, CommandIo io) {
         trimSilence(frames);
         const auto file = folder / (std::string(effect) + ".wav");
         if (!writeWav(file, frames, sound::kSampleRate)) {
-            io.err << "drelko-cli: cannot write '" << file.string() << "'\n";
+            io.err << "drelko-cli: cannot write '" << utf8Text(file) << "'\n";
             return kExitUsage;
         }
-        io.out << file.string() << '\n';
+        io.out << utf8Text(file) << '\n';
     }
     const auto music = render([](sound::SoundEngine& engine) { engine.unlock(); }, kMusicSeconds);
     const auto file = folder / "music.wav";
     if (!writeWav(file, music, sound::kSampleRate)) {
-        io.err << "drelko-cli: cannot write '" << file.string() << "'\n";
+        io.err << "drelko-cli: cannot write '" << utf8Text(file) << "'\n";
         return kExitUsage;
     }
-    io.out << file.string() << '\n';
+    io.out << utf8Text(file) << '\n';
     return kExitOk;
 }
 

@@ -15,10 +15,12 @@ std::span<const Command> commandTable() {
         Command{"solve", "solve SEED DRAW [LIMIT]", runSolve},
         Command{"winnable", "winnable SEED DRAW [TRIES]", runWinnable},
         Command{"daily", "daily YYYY-MM-DD", runDaily},
+#ifndef DRELKO_CLI_CORE_ONLY
         Command{
             "store",
             "store get KEY | set KEY VALUE|- | rm KEY | keys   (the player's store; - reads stdin)",
             runStore},
+#endif
         Command{"season", "season YYYY-MM-DD [--calendar FILE]   (the season at local noon)",
                 runSeason},
         Command{"catalogue", "catalogue [--calendar FILE]   (one hub item a line)", runCatalogue},
@@ -28,10 +30,12 @@ std::span<const Command> commandTable() {
                 runLayout},
         Command{"sound", "sound render DIR   (every effect and 10 s of music as WAV files)",
                 runSound},
+#ifndef DRELKO_CLI_CORE_ONLY
         Command{"update",
                 "update verify FILE SIGFILE PUBKEY | check MANIFEST_URL_OR_FILE [--version V] "
                 "[--platform P] | install MANIFEST_URL --program PATH [--version V] [--pubkey KEY]",
                 runUpdate},
+#endif
     };
     return kCommands;
 }

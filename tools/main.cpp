@@ -1,8 +1,10 @@
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/command.hpp"
+#include "tools/process_setup.hpp"
 
 namespace {
 
@@ -18,7 +20,10 @@ void printHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    drelko::tools::useBinaryStandardStreams();
+    const std::vector<std::string> words = drelko::tools::utf8Arguments(argc, argv);
+    std::vector<std::string_view> args;
+    for (std::size_t i = 1; i < words.size(); ++i) args.emplace_back(words[i]);
     drelko::tools::CommandIo io{std::cin, std::cout, std::cerr};
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         printHelp(std::cout);

@@ -89,6 +89,10 @@ int main(int argc, char* argv[]) {
 
     drelko::host::letWritesPastFileSizeLimitFail();
 
+#ifdef _WIN32
+    // Pango's own Windows font backend never sees the typeface registered with fontconfig below.
+    g_setenv("PANGOCAIRO_BACKEND", "fontconfig", FALSE);
+#endif
     // Pango must know the typeface before the toolkit starts; private copies made when the cache
     // could not serve stay until the toolkit has stopped.
     const drelko::host::RegisteredFonts fonts = drelko::host::registerPackagedFonts(

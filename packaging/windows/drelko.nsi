@@ -1,6 +1,6 @@
 ; The drelko installer for Windows (makensis 3, Unicode).
 ;
-;   makensis -DVERSION=0.3.0 -DSOURCE_DIR=<the program's folder: drelko.exe, its DLLs, share\…>
+;   makensis -DVERSION=0.3.0 -DSOURCE_DIR=<the gathered program folder: bin\drelko.exe and its DLLs, lib\…, share\…>
 ;            -DOUTFILE=<…/drelko-0.3.0-windows-x86_64-setup.exe> packaging/windows/drelko.nsi
 ;
 ; makensis works in this script's folder, so relative paths given to it start here: pass
@@ -33,7 +33,7 @@ SetCompressor /SOLID lzma
 !endif
 
 !define APP_NAME "drelko"
-!define APP_EXE "drelko.exe"
+!define APP_EXE "bin\drelko.exe"
 !define PUBLISHER "Kavoru"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\drelko"
 ; The switch the game's updater starts the installer with (host/update/handover.hpp).

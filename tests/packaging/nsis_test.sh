@@ -13,11 +13,12 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A program folder shaped like the Windows build's: the program, DLLs beside it, data under share.
+# A program folder shaped like the gathered Windows build: the program and its DLLs in bin, the
+# toolkit's data under lib and share.
 tree=$tmp/drelko
-mkdir -p "$tree/share/glib-2.0/schemas" "$tree/lib/gio/modules"
-printf 'MZ stand-in for drelko.exe' >"$tree/drelko.exe"
-printf 'MZ stand-in' >"$tree/libgtk-4-1.dll"
+mkdir -p "$tree/bin" "$tree/share/glib-2.0/schemas" "$tree/lib/gio/modules"
+printf 'MZ stand-in for drelko.exe' >"$tree/bin/drelko.exe"
+printf 'MZ stand-in' >"$tree/bin/libgtk-4-1.dll"
 printf 'MZ stand-in' >"$tree/lib/gio/modules/libgioopenssl.dll"
 printf 'stand-in' >"$tree/share/glib-2.0/schemas/gschemas.compiled"
 
