@@ -77,4 +77,13 @@ DrawnCard onDevicePixels(DrawnCard card, int scale) {
     return card;
 }
 
+DrawnCard asShown(DrawnCard card, int scale) {
+    if (card.settled) return card;
+    card = onDevicePixels(card, scale);
+    const double width = std::round(card.w * scale) / scale;
+    card.x += (card.w - width) / 2;
+    card.w = width;
+    return card;
+}
+
 }  // namespace drelko::table

@@ -46,4 +46,10 @@ std::vector<DrawnCard> drawList(const engine::Game& game, const VisMap& vis, dou
 // place.
 DrawnCard onDevicePixels(DrawnCard card, int scale);
 
+// The card as a frame draws it: a settled card exactly where it lies; any other one on whole
+// device pixels, a turning card's squeezed width too (kept about its middle). The last fractions
+// of a pixel of a glide or a turn then leave the drawn card as it was, and a frame that would
+// show nothing new is not drawn.
+DrawnCard asShown(DrawnCard card, int scale);
+
 }  // namespace drelko::table

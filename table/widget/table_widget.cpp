@@ -121,7 +121,7 @@ bool TableWidget::advance(double dt) {
         changed = true;
     }
 
-    std::vector<DrawnCard> cards = view_.drawList();
+    std::vector<DrawnCard> cards = shownCards();
     if (cards != shown_) {
         shown_ = std::move(cards);
         changed = true;
@@ -193,7 +193,7 @@ void TableWidget::drawGame(GtkSnapshot* snapshot) {
         gsk_render_node_unref(outline);
         gtk_snapshot_pop(snapshot);
     }
-    drawCards(snapshot, view_.drawList());
+    drawCards(snapshot, shownCards());
     drawDealsLeft(snapshot);
     // Over every card, always one node (empty while the cursor is hidden), so that the frames'
     // node lists keep their shape and a cursor's move repaints its two rings alone.
@@ -289,9 +289,7 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
                                      cairoNodes_),
                 cards[i]);
         } else {
-            const DrawnCard& c = cards[i];
-            const DrawnCard shown = c.lift == Lift::Resting ? c : onDevicePixels(c, look.scale);
-            add(cardNodes_.node(shown, imageOf(c), look, cairoNodes_), c);
+            add(cardNodes_.node(cards[i], imageOf(cards[i]), look, cairoNodes_), cards[i]);
         }
         i = end;
     }
@@ -303,6 +301,12 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
     }
     appendGroup(snapshot, runs);
     for (GskRenderNode* run : runs) gsk_render_node_unref(run);
+}
+
+std::vector<DrawnCard> TableWidget::shownCards() const {
+    std::vector<DrawnCard> cards = view_.drawList();
+    for (DrawnCard& card : cards) card = asShown(card, get_scale_factor());
+    return cards;
 }
 
 void TableWidget::drawDealsLeft(GtkSnapshot* snapshot) {

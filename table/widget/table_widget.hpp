@@ -93,6 +93,7 @@ class TableWidget : public Gtk::Widget {
     bool drawnWithCairo();
     void drawSlots(GtkSnapshot* snapshot);
     void drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>& cards);
+    std::vector<DrawnCard> shownCards() const;
     void drawDealsLeft(GtkSnapshot* snapshot);
     const DrawnImage& slotImage(SlotMark mark);
     void markChanged();

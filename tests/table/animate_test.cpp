@@ -107,6 +107,36 @@ TEST(Animate, AMovingCardIsDrawnOnWholeDevicePixels) {
     }
 }
 
+// The last fractions of a pixel of a glide or a turn draw the same card: a frame between them
+// shows nothing new. A settled card is drawn exactly where it lies.
+TEST(Animate, AShownCardMovesAndTurnsInWholeDevicePixels) {
+    const auto turning = [](double x, double y, double w, bool settled) {
+        DrawnCard card;
+        card.baseX = x;
+        card.baseY = y;
+        card.w = w;
+        card.h = 110;
+        card.x = x + (80 - w) / 2;
+        card.y = y;
+        card.settled = settled;
+        return card;
+    };
+    const DrawnCard settled = turning(10.3, 20.6, 80, true);
+    EXPECT_EQ(asShown(settled, 1), settled);
+
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        const DrawnCard a = asShown(turning(10.3, 20.6, 79.62, false), scale);
+        const DrawnCard b = asShown(turning(10.38, 20.65, 79.7, false), scale);
+        EXPECT_EQ(a, b) << "moved and turned within one device pixel";
+        for (const double v : {a.baseX, a.baseY, a.w}) {
+            EXPECT_DOUBLE_EQ(v * scale, std::round(v * scale));
+        }
+        EXPECT_DOUBLE_EQ(a.x + a.w / 2, a.baseX + 40) << "squeezed about its middle";
+        EXPECT_NE(asShown(turning(10.3, 20.6, 78.4, false), scale), a) << "a pixel narrower";
+    }
+}
+
 TEST(Animate, ZeroTimeStepMovesAndTurnsNothing) {
     const auto game = std::make_shared<engine::Game>(Family::Klondike, 3, 2);
     TableView view = viewOf(game, 1100, 800);
