@@ -34,6 +34,19 @@ GskRenderNode* shadowNode(graphene_point_t corner, double cw, double ch, double 
     return clipped;
 }
 
+// A card's shadows, in drawing order, as new references in `out`; returns how many. A lifted
+// card casts a wider one and a nearer one.
+std::size_t shadowNodes(GskRenderNode** out, Lift lift, graphene_point_t corner, double cw,
+                        double ch, bool coversOutline) {
+    if (lift == Lift::Resting) {
+        out[0] = shadowNode(corner, cw, ch, 0.5, 1.5, 0.16, coversOutline);
+        return 1;
+    }
+    out[0] = shadowNode(corner, cw, ch, 6, 10, 0.18, coversOutline);
+    out[1] = shadowNode(corner, cw, ch, 3, 5, 0.22, coversOutline);
+    return 2;
+}
+
 // The pulsing outline of a hinted card: a 3 px stroke centred 1 px outside the card.
 GskRenderNode* hintNode(graphene_point_t corner, double cw, double ch, Rgb accent, double pulse) {
     GskRenderNode* border = outlineNode(
@@ -113,11 +126,10 @@ GskRenderNode* CardNodes::picture(const Key& key, const DrawnCard& card, const D
     std::size_t count = 0;
     const graphene_point_t corner = GRAPHENE_POINT_INIT(key.fx, key.fy);
     const bool coversOutline = key.dx == 0 && card.w == look.cw;
-    if (card.lift == Lift::Resting) {
-        parts[count++] = shadowNode(corner, look.cw, look.ch, 0.5, 1.5, 0.16, coversOutline);
+    if (look.cairo) {
+        parts[count++] = gsk_render_node_ref(bakedShadows(card.lift, corner, coversOutline, look));
     } else {
-        parts[count++] = shadowNode(corner, look.cw, look.ch, 6, 10, 0.18, coversOutline);
-        parts[count++] = shadowNode(corner, look.cw, look.ch, 3, 5, 0.22, coversOutline);
+        count += shadowNodes(parts.data(), card.lift, corner, look.cw, look.ch, coversOutline);
     }
     if (image && card.w > 0 && card.h > 0) {
         const graphene_rect_t bounds = rectOf(card.x - std::floor(card.baseX),
@@ -125,7 +137,13 @@ GskRenderNode* CardNodes::picture(const Key& key, const DrawnCard& card, const D
         if (!look.cairo && image.texture) {
             parts[count++] = gsk_texture_node_new(image.texture->gobj(), &bounds);
         } else {
-            parts[count++] = gsk_render_node_ref(images.node(image.image.get(), bounds));
+            // A turning card is squeezed for a few frames only: a bilinear squeeze is
+            // indistinguishable at that speed, where the default filter's convolution grows with
+            // the squeeze and costs most of such a frame.
+            const cairo_filter_t filter =
+                card.w == look.cw ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
+            parts[count++] =
+                gsk_render_node_ref(images.node(image.image.get(), bounds, bounds, filter));
         }
     }
     if (card.hinted) parts[count++] = hintNode(corner, look.cw, look.ch, look.accent, look.pulse);
@@ -133,6 +151,31 @@ GskRenderNode* CardNodes::picture(const Key& key, const DrawnCard& card, const D
     GskRenderNode* drawn = gsk_container_node_new(parts.data(), static_cast<guint>(count));
     for (std::size_t i = 0; i < count; ++i) gsk_render_node_unref(parts[i]);
     return drawn;
+}
+
+GskRenderNode* CardNodes::bakedShadows(Lift lift, graphene_point_t corner, bool coversOutline,
+                                       const CardLook& look) {
+    const ShadowKey key{lift,
+                        coversOutline,
+                        corner.x,
+                        corner.y,
+                        static_cast<float>(look.cw),
+                        static_cast<float>(look.ch),
+                        look.scale};
+    if (const auto found = shadows_.find(key); found != shadows_.end()) return found->second.get();
+    // A card's places fall on a handful of pixel fractions; a new card size brings new ones.
+    constexpr std::size_t kKeptShadows = 64;
+    if (shadows_.size() >= kKeptShadows) shadows_.clear();
+    std::array<GskRenderNode*, 2> parts{};
+    const std::size_t count =
+        shadowNodes(parts.data(), lift, corner, look.cw, look.ch, coversOutline);
+    GskRenderNode* shapes = groupNode(std::span(parts).first(count));
+    for (std::size_t i = 0; i < count; ++i) gsk_render_node_unref(parts[i]);
+    ui::RenderNode baked(ui::bakedNode(shapes, look.scale));
+    gsk_render_node_unref(shapes);
+    GskRenderNode* node = baked.get();
+    shadows_.emplace(key, std::move(baked));
+    return node;
 }
 
 GskRenderNode* CardNodes::stillPile(

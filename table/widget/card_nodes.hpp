@@ -85,8 +85,21 @@ class CardNodes {
     GskRenderNode* picture(const Key& key, const DrawnCard& card, const DrawnImage& image,
                            const CardLook& look, CairoNodes& images);
 
+    // For the Cairo renderer, a card's shadows as one image, drawn once for each lift, card size
+    // and fraction of a pixel: a frame then copies them instead of filling their shapes again.
+    GskRenderNode* bakedShadows(Lift lift, graphene_point_t corner, bool coversOutline,
+                                const CardLook& look);
+
     Map current_;
     Map previous_;
+    struct ShadowKey {
+        Lift lift;
+        bool coversOutline;
+        float fx, fy, cw, ch;
+        int scale;
+        auto operator<=>(const ShadowKey&) const = default;
+    };
+    std::map<ShadowKey, ui::RenderNode> shadows_;
     using PileKey = std::vector<GskRenderNode*>;  // the placed nodes of the pile's cards
     std::map<PileKey, ui::RenderNode> pilesNow_;
     std::map<PileKey, ui::RenderNode> pilesBefore_;

@@ -258,6 +258,39 @@ TEST_F(CairoNodesTest, ACardAtAFractionalPlaceIsDrawnWhereItLies) {
     EXPECT_EQ(wrong, 0) << "channels of the card's face that are not where it lies";
 }
 
+// For the Cairo renderer a card's shadows are drawn once into an image and copied in each frame
+// after: the very pixels the shadow shapes give, for every lift, a place on a fraction of a pixel,
+// and a turning card (which leaves its outline uncovered).
+TEST_F(CairoNodesTest, BakedShadowsDrawTheSamePixelsAsTheShadowShapes) {
+    struct Case {
+        Lift lift;
+        double x, y, w;
+    };
+    for (const Case& c : {Case{Lift::Resting, 10.5, 20.25, 20}, Case{Lift::Gliding, 14, 9, 20},
+                          Case{Lift::Held, 3, 4, 20}, Case{Lift::Resting, 10, 20, 7},
+                          Case{Lift::Gliding, 12.5, 8, 11}}) {
+        SCOPED_TRACE(::testing::Message() << int(c.lift) << " at " << c.x << "," << c.y);
+        DrawnCard card;
+        card.baseX = c.x;
+        card.baseY = c.y;
+        card.x = c.x + (20 - c.w) / 2;
+        card.y = c.y;
+        card.w = c.w;
+        card.h = 30;
+        card.lift = c.lift;
+        // No face: only the shadows are drawn.
+        const DrawnImage none;
+        CairoNodes images;
+        CardNodes baked;
+        CardNodes shapes;
+        const Surface fromImage = testing::renderNode(
+            baked.node(card, none, CardLook{20, 30, Rgb{}, 1, true}, images), 64, 64, 1);
+        const Surface fromShapes = testing::renderNode(
+            shapes.node(card, none, CardLook{20, 30, Rgb{}, 1, false}, images), 64, 64, 1);
+        EXPECT_TRUE(samePixels(fromImage.get(), fromShapes.get()));
+    }
+}
+
 // For the Cairo renderer the still cards of a pile go as one recorded node: it must draw the
 // very pixels of the cards drawn one by one, be kept while the pile lies still, and be made
 // afresh when one of its cards changes.
