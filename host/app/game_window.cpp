@@ -87,7 +87,11 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
                                                         tableSurface_, screens_);
     // The verdict's answers come on its worker thread; the dispatcher brings them round to this
     // one, whose next frame takes them.
-    verdictReady_.connect([this] { wake(); });
+    // A search frees what it took on its own thread, whose pages the allocator keeps unless asked.
+    verdictReady_.connect([this] {
+        wake();
+        releaseMemoryLater();
+    });
     controller_->onVerdictAnswer([this] { verdictReady_.emit(); });
     screens_.attach(controller_->profile(), *controller_);
     startHub();
