@@ -274,6 +274,11 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
             moving.push_back(node);
         }
     };
+    const auto stacked = [&](std::span<const DrawnCard> run) {
+        const auto [left, right] = std::ranges::minmax(run, {}, &DrawnCard::x);
+        const auto [top, bottom] = std::ranges::minmax(run, {}, &DrawnCard::y);
+        return right.x - left.x <= view_.cw / 2.0 && bottom.y - top.y <= view_.ch / 2.0;
+    };
     std::size_t i = 0;
     while (i < cards.size()) {
         std::size_t end = i + 1;
@@ -282,9 +287,11 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
                 ++end;
             }
         }
-        // For the Cairo renderer the still cards of a pile are one image: a frame's walk over
-        // the table then meets one node per pile instead of four per card.
-        if (end - i > 1) {
+        // For the Cairo renderer the still cards of a stacked pile (the stock, a foundation) are
+        // one image: a repaint over it paints that image instead of every card under the top
+        // one. A fanned column is left as its cards, which a repaint meets only where they show,
+        // and which would cost an image as tall as the column.
+        if (end - i > 1 && stacked(std::span(cards).subspan(i, end - i))) {
             add(cardNodes_.stillPile(std::span(cards).subspan(i, end - i), imageOf, look,
                                      cairoNodes_),
                 cards[i]);
