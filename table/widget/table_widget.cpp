@@ -289,14 +289,14 @@ void TableWidget::drawCards(GtkSnapshot* snapshot, const std::vector<DrawnCard>&
         }
         // For the Cairo renderer the still cards of a stacked pile (the stock, a foundation) are
         // one image: a repaint over it paints that image instead of every card under the top
-        // one. A fanned column is left as its cards, which a repaint meets only where they show,
-        // and which would cost an image as tall as the column.
-        if (end - i > 1 && stacked(std::span(cards).subspan(i, end - i))) {
-            add(cardNodes_.stillPile(std::span(cards).subspan(i, end - i), imageOf, look,
-                                     cairoNodes_),
-                cards[i]);
+        // one. A fanned column stays its cards, which a repaint meets only where they show, and
+        // which spare an image as tall as the column.
+        const std::span<const DrawnCard> run = std::span(cards).subspan(i, end - i);
+        if (run.size() > 1 && stacked(run)) {
+            add(cardNodes_.stillPile(run, imageOf, look, cairoNodes_), run.front());
         } else {
-            add(cardNodes_.node(cards[i], imageOf(cards[i]), look, cairoNodes_), cards[i]);
+            for (const DrawnCard& c : run)
+                add(cardNodes_.node(c, imageOf(c), look, cairoNodes_), c);
         }
         i = end;
     }
