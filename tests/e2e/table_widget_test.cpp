@@ -6,6 +6,8 @@
 
 #include <gtkmm.h>
 #include <gtkmm/init.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "host/app/fonts.hpp"
 #include "table/widget/focus_node.hpp"
 #include "table/widget/table_widget.hpp"
+#include "tests/support/render_node.hpp"
 
 namespace drelko::table {
 namespace {
@@ -108,6 +111,69 @@ TEST_F(TableWidgetFrames, ACursorMoveAsksForOneFrameAndKeepsItsRingNodeWhileStil
     widget_->showFocus({});
     EXPECT_TRUE(widget_->advance(kFrame)) << "the ring goes";
     EXPECT_FALSE(widget_->advance(kFrame));
+}
+
+// The table widget with its drawing step reachable from outside.
+class DrawnTable : public TableWidget {
+  public:
+    using TableWidget::TableWidget;
+    ui::RenderNode drawNow() {
+        const auto snapshot = Gtk::Snapshot::create();
+        snapshot_vfunc(snapshot);
+        return ui::RenderNode(gtk_snapshot_to_node(snapshot->gobj()));
+    }
+};
+
+// The Cairo renderer gets its own table (stacked piles baked into one image, shadows copied from
+// images, fanned columns card by card): it must show every card the table for other renderers
+// shows, where it shows it.
+TEST_F(TableWidgetFrames, TheCairoRenderersTableShowsWhatTheOthersDoes) {
+    struct CairoRenderer {
+        CairoRenderer() { setenv("GSK_RENDERER", "cairo", 1); }
+        ~CairoRenderer() { unsetenv("GSK_RENDERER"); }
+    } cairoRenderer;
+    struct Deal {
+        engine::Family family;
+        int variant;
+        engine::Seed seed;
+    };
+    for (const Deal& deal :
+         {Deal{engine::Family::Klondike, 1, 4}, Deal{engine::Family::Spider, 4, 7},
+          Deal{engine::Family::FreeCell, 0, 4}}) {
+        SCOPED_TRACE(static_cast<int>(deal.family));
+        const auto game = std::make_shared<engine::Game>(deal.family, deal.variant, deal.seed);
+        DrawnTable plain(host::packagedCardFonts());
+        auto inWindow = std::make_unique<DrawnTable>(host::packagedCardFonts());
+        Gtk::Window window;
+        window.set_child(*inWindow);
+        gtk_widget_realize(GTK_WIDGET(window.gobj()));
+        ASSERT_TRUE(GSK_IS_CAIRO_RENDERER(gtk_native_get_renderer(GTK_NATIVE(window.gobj()))));
+        for (DrawnTable* table : {&plain, inWindow.get()}) {
+            table->layout(1100, 800, 1);
+            table->setGame(game, true);
+            for (int i = 0; i < 600 && table->advance(kFrame); ++i) {
+            }
+        }
+        const ui::RenderNode expected = plain.drawNow();
+        const ui::RenderNode shown = inWindow->drawNow();
+        const Surface want = testing::renderNode(expected.get(), 1100, 800, 1);
+        const Surface got = testing::renderNode(shown.get(), 1100, 800, 1);
+        // Cards on a fraction of a pixel have their edges sampled differently by the two
+        // drawings (up to about 50 levels on under 10,000 channels); one fanned column drawn
+        // short, or a card out of place, differs on well over 100,000.
+        int differing = 0;
+        for (int y = 0; y < 800; ++y) {
+            const unsigned char* a = cairo_image_surface_get_data(want.get()) +
+                                     y * cairo_image_surface_get_stride(want.get());
+            const unsigned char* b = cairo_image_surface_get_data(got.get()) +
+                                     y * cairo_image_surface_get_stride(got.get());
+            for (int x = 0; x < 1100 * 4; ++x) {
+                if (std::abs(a[x] - b[x]) > 8) ++differing;
+            }
+        }
+        EXPECT_LT(differing, 30000) << "channels that differ by more than 8 levels";
+        window.unset_child();
+    }
 }
 
 TEST(FocusNode, TheSameRingsGiveTheVeryNodeAndNewOnesANewNode) {
