@@ -16,6 +16,7 @@
 #include "platform/clock.hpp"
 #include "platform/random.hpp"
 #include "platform/timers.hpp"
+#include "platform/utf8_path.hpp"
 #include "session/sound/sound_engine.hpp"
 #include "session/sound/voice.hpp"
 #include "tools/commands.hpp"
@@ -155,23 +156,16 @@ void trimSilence(std::vector<float>& frames) {
     frames.resize(std::min(frames.size(), (end + tail + 1) / 2 * 2));
 }
 
-// A path as UTF-8 text on every system (string() would give the ANSI code page on Windows).
-std::string utf8Text(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 }  // namespace
 
 int runSound(std::span<const std::string_view> args, CommandIo io) {
     if (args.size() != 2 || args[0] != "render") return fail(io, "usage: sound render DIR");
-    // Arguments are UTF-8 on every system; a path made from a plain string would read them in
-    // the ANSI code page on Windows.
-    const std::filesystem::path folder(std::u8string(args[1].begin(), args[1].end()));
+    // Arguments are UTF-8 on every system.
+    const std::filesystem::path folder = platform::pathFromUtf8(args[1]);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        io.err << "drelko-cli: cannot make the folder '" << utf8Text(folder) << "'\n";
+        io.err << "drelko-cli: cannot make the folder '" << platform::utf8Text(folder) << "'\n";
         return kExitUsage;
     }
     constexpr double kEffectSeconds = 2.0;
@@ -187,18 +181,18 @@ int runSound(std::span<const std::string_view> args, CommandIo io) {
         trimSilence(frames);
         const auto file = folder / (std::string(effect) + ".wav");
         if (!writeWav(file, frames, sound::kSampleRate)) {
-            io.err << "drelko-cli: cannot write '" << utf8Text(file) << "'\n";
+            io.err << "drelko-cli: cannot write '" << platform::utf8Text(file) << "'\n";
             return kExitUsage;
         }
-        io.out << utf8Text(file) << '\n';
+        io.out << platform::utf8Text(file) << '\n';
     }
     const auto music = render([](sound::SoundEngine& engine) { engine.unlock(); }, kMusicSeconds);
     const auto file = folder / "music.wav";
     if (!writeWav(file, music, sound::kSampleRate)) {
-        io.err << "drelko-cli: cannot write '" << utf8Text(file) << "'\n";
+        io.err << "drelko-cli: cannot write '" << platform::utf8Text(file) << "'\n";
         return kExitUsage;
     }
-    io.out << utf8Text(file) << '\n';
+    io.out << platform::utf8Text(file) << '\n';
     return kExitOk;
 }
 

@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/utf8_path.hpp"
+
 namespace drelko::tools {
 
 namespace {
@@ -22,8 +24,7 @@ namespace {
 #ifdef _WIN32
 
 int openForReading(const std::string& utf8Path) {
-    const std::filesystem::path path(std::u8string(utf8Path.begin(), utf8Path.end()));
-    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+    return ::_wopen(platform::pathFromUtf8(utf8Path).c_str(), _O_RDONLY | _O_BINARY);
 }
 
 bool isRegularFile(int fd) {

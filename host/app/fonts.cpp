@@ -10,6 +10,7 @@
 
 #include "host/app/resources.hpp"
 #include "host/app/safe_file.hpp"
+#include "platform/utf8_path.hpp"
 
 namespace drelko::host {
 
@@ -20,11 +21,6 @@ constexpr std::string_view kSemiBoldFile = "Fredoka_600SemiBold.ttf";
 
 std::string fontResource(std::string_view file) {
     return "fonts/" + std::string(file);
-}
-
-std::string utf8(const std::filesystem::path& path) {
-    const auto text = path.u8string();
-    return {text.begin(), text.end()};
 }
 
 // Leaves the packaged bytes at `path`: an identical regular file is kept as it is (most starts),
@@ -38,14 +34,15 @@ bool placeCopy(const std::filesystem::path& path, const std::vector<std::byte>& 
 
 // A new folder only this user may enter, or empty.
 std::filesystem::path makePrivateFolder(const std::filesystem::path& parent) {
-    const std::string base = parent.empty() ? std::string(g_get_tmp_dir()) : utf8(parent);
+    const std::string base =
+        parent.empty() ? std::string(g_get_tmp_dir()) : platform::utf8Text(parent);
     std::string pattern = base + "/drelko-fonts-XXXXXX";
     if (g_mkdtemp_full(pattern.data(), 0700) == nullptr) return {};
-    return std::filesystem::path(std::u8string(pattern.begin(), pattern.end()));
+    return platform::pathFromUtf8(pattern);
 }
 
 bool addToFontconfig(const std::filesystem::path& path) {
-    const std::string name = utf8(path);
+    const std::string name = platform::utf8Text(path);
     return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(name.c_str()));
 }
 

@@ -16,15 +16,11 @@
 #include <cerrno>
 #endif
 
+#include "platform/utf8_path.hpp"
+
 namespace drelko::host {
 
 namespace {
-
-// GLib takes file names as UTF-8 on every platform.
-std::string utf8(const std::filesystem::path& path) {
-    const auto text = path.u8string();
-    return {text.begin(), text.end()};
-}
 
 #ifndef _WIN32
 
@@ -107,7 +103,7 @@ bool replaceFile(const std::filesystem::path& path, std::span<const std::byte> b
     // over; on failure it removes that file.
     GError* error = nullptr;
     const bool written = g_file_set_contents_full(
-        utf8(path).c_str(), reinterpret_cast<const gchar*>(bytes.data()),
+        platform::utf8Text(path).c_str(), reinterpret_cast<const gchar*>(bytes.data()),
         static_cast<gssize>(bytes.size()), G_FILE_SET_CONTENTS_CONSISTENT, 0644, &error);
     if (error != nullptr) g_error_free(error);
     return written;

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/utf8_path.hpp"
+
 namespace drelko::host {
 
 namespace {
@@ -40,11 +42,6 @@ bool isDamaged(int code) {
 bool isBusy(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-std::string utf8(const std::filesystem::path& p) {
-    const auto text = p.u8string();
-    return {text.begin(), text.end()};
 }
 
 Status failure(sqlite3* db, int code, std::string_view doing) {
@@ -202,16 +199,18 @@ Status openForWriting(const std::filesystem::path& folder, const std::filesystem
                       std::chrono::milliseconds busyTimeout, SqliteStore::Connection& c) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return {SQLITE_CANTOPEN, "cannot create " + utf8(folder) + ": " + ec.message()};
+    if (ec)
+        return {SQLITE_CANTOPEN,
+                "cannot create " + platform::utf8Text(folder) + ": " + ec.message()};
 
-    if (auto s =
-            openDatabase(utf8(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyTimeout, c);
+    if (auto s = openDatabase(platform::utf8Text(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              busyTimeout, c);
         !s.ok()) {
         return s;
     }
     // SQLite falls back to reading a file it may not write without saying so at the open.
     if (sqlite3_db_readonly(c.db.get(), "main") == 1) {
-        return {SQLITE_READONLY, "cannot open " + utf8(file) + " for writing"};
+        return {SQLITE_READONLY, "cannot open " + platform::utf8Text(file) + " for writing"};
     }
     // The journal mode is stored in the file: when another copy holds the database, the switch
     // may fail while the database is still usable.
@@ -324,7 +323,8 @@ std::optional<sqlite3_int64> resumePoint(RowWalk& walk, sqlite3_int64 from) {
 Records salvage(const std::filesystem::path& file) {
     Records records;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(utf8(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int rc =
+        sqlite3_open_v2(platform::utf8Text(file).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const Db db(raw);
     if (rc != SQLITE_OK) return records;
     // Lets SQLite read a file shorter than its header says, up to where it ends, and a schema
@@ -439,7 +439,9 @@ std::optional<std::string> SqliteStore::moveAside() {
         target = withSuffix(base, "-" + std::to_string(n));
     }
     std::filesystem::rename(damaged, target, ec);
-    if (ec) return utf8(damaged) + " is damaged and could not be moved aside: " + ec.message();
+    if (ec)
+        return platform::utf8Text(damaged) +
+               " is damaged and could not be moved aside: " + ec.message();
     // The journal and its index belong to the damaged file; a fresh database must not pick
     // them up.
     for (std::string_view suffix : {"-wal", "-shm"}) {
@@ -449,8 +451,8 @@ std::optional<std::string> SqliteStore::moveAside() {
         if (ec) std::filesystem::remove(from, ec);
     }
     const std::size_t kept = restore(records);
-    std::string line = "drelko: " + utf8(damaged) + " was damaged; moved it to " +
-                       utf8(target.filename()) + " and started a fresh store";
+    std::string line = "drelko: " + platform::utf8Text(damaged) + " was damaged; moved it to " +
+                       platform::utf8Text(target.filename()) + " and started a fresh store";
     if (!records.empty()) {
         line += " with " + std::to_string(kept) + " of the " + std::to_string(records.size()) +
                 " records that could still be read";
