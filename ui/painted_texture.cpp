@@ -1,6 +1,7 @@
 #include "ui/painted_texture.hpp"
 
 #include "ui/graphene_values.hpp"
+#include "ui/texture_node.hpp"
 
 #include <gdk/gdk.h>
 
@@ -36,6 +37,7 @@ Glib::RefPtr<Gdk::Texture> textureOver(cairo_surface_t* surface) {
         gdk_memory_texture_new(cairo_image_surface_get_width(surface), height, GDK_MEMORY_DEFAULT,
                                bytes, static_cast<gsize>(stride));
     g_bytes_unref(bytes);
+    keepImage(texture, surface);
     return Glib::wrap(texture);  // takes the one reference
 }
 
@@ -72,7 +74,7 @@ void TextureArea::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const float y = static_cast<float>(get_height() - height_) / 2.0F;
     const graphene_rect_t bounds =
         rectOf(x, y, static_cast<float>(width_), static_cast<float>(height_));
-    snapshot->append_texture(texture_, &bounds);
+    appendTexture(snapshot->gobj(), gobj(), texture_->gobj(), bounds);
 }
 
 }  // namespace drelko::ui

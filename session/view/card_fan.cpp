@@ -1,6 +1,7 @@
 #include "session/view/card_fan.hpp"
 
 #include "ui/graphene_values.hpp"
+#include "ui/texture_node.hpp"
 
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
@@ -163,7 +164,8 @@ void CardFan::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
         gtk_snapshot_rotate(s, static_cast<float>(kAngles[static_cast<std::size_t>(i)] * p));
         if (opacity < 1) gtk_snapshot_push_opacity(s, opacity);
         gtk_snapshot_append_outset_shadow(s, &outline, &shadow, 0, 4, 0, 10);
-        gtk_snapshot_append_texture(s, cards[static_cast<std::size_t>(i)]->gobj(), &cardBounds);
+        ui::appendTexture(s, GTK_WIDGET(gobj()), cards[static_cast<std::size_t>(i)]->gobj(),
+                          cardBounds);
         if (opacity < 1) gtk_snapshot_pop(s);
         gtk_snapshot_restore(s);
     }

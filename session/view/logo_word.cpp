@@ -1,6 +1,7 @@
 #include "session/view/logo_word.hpp"
 
 #include "ui/graphene_values.hpp"
+#include "ui/texture_node.hpp"
 
 #include <pango/pangocairo.h>
 
@@ -212,7 +213,9 @@ void LogoWord::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const float y = static_cast<float>((get_height() - box.height) / 2 + image.offsetY);
     const graphene_rect_t bounds =
         ui::rectOf(x, y, static_cast<float>(image.width), static_cast<float>(image.height));
-    snapshot->append_texture(image.texture, &bounds);
+    if (image.texture) {
+        ui::appendTexture(snapshot->gobj(), GTK_WIDGET(gobj()), image.texture->gobj(), bounds);
+    }
 }
 
 }  // namespace drelko::session::view

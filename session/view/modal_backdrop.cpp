@@ -1,6 +1,8 @@
 #include "session/view/modal_backdrop.hpp"
 
+#include "ui/drawn_with_cairo.hpp"
 #include "ui/graphene_values.hpp"
+#include "ui/texture_node.hpp"
 
 #include <gtk/gtk.h>
 
@@ -83,6 +85,7 @@ void ModalBackdrop::capture(Gtk::Widget& source, Gtk::Widget& panel) {
     }
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);
+    if (ui::drawnWithCairo(source.gobj())) ui::keepDownloadedImage(texture);
     frame_ = Glib::wrap(texture);  // takes the one reference
     queue_draw();
 }
@@ -96,7 +99,7 @@ void ModalBackdrop::measure_vfunc(Gtk::Orientation, int, int& minimum, int& natu
 void ModalBackdrop::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
     const graphene_rect_t whole =
         ui::rectOf(0, 0, static_cast<float>(get_width()), static_cast<float>(get_height()));
-    if (frame_) snapshot->append_texture(frame_, &whole);
+    if (frame_) ui::appendTexture(snapshot->gobj(), GTK_WIDGET(gobj()), frame_->gobj(), whole);
     gtk_snapshot_append_color(snapshot->gobj(), &kDim, &whole);
 }
 

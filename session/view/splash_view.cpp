@@ -7,6 +7,7 @@
 #include "ui/accessible.hpp"
 #include "ui/graphene_values.hpp"
 #include "ui/painted_texture.hpp"
+#include "ui/texture_node.hpp"
 
 namespace drelko::session::view {
 
@@ -44,7 +45,7 @@ class MakerLogo : public Gtk::Widget {
         }
         const graphene_rect_t bounds =
             ui::rectOf(0, 0, static_cast<float>(width_), static_cast<float>(height()));
-        snapshot->append_texture(logo_, &bounds);
+        ui::appendTexture(snapshot->gobj(), GTK_WIDGET(gobj()), logo_->gobj(), bounds);
     }
 
   private:

@@ -1,6 +1,7 @@
 #include "session/view/top_bar.hpp"
 
 #include "ui/graphene_values.hpp"
+#include "ui/texture_node.hpp"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +39,7 @@ class BrandMarkArea : public Gtk::Widget {
             });
         }
         const graphene_rect_t bounds = ui::rectOf(0, 0, kMarkWidth, kMarkHeight);
-        snapshot->append_texture(mark_, &bounds);
+        ui::appendTexture(snapshot->gobj(), GTK_WIDGET(gobj()), mark_->gobj(), bounds);
     }
 
   private:

@@ -2,6 +2,8 @@
 
 #include <gdk/gdk.h>
 
+#include "ui/texture_node.hpp"
+
 namespace drelko::table {
 
 namespace {
@@ -37,7 +39,9 @@ Glib::RefPtr<Gdk::Texture> sharedTexture(cairo_surface_t* surface) {
     GBytes* bytes =
         g_bytes_new_with_free_func(cairo_image_surface_get_data(surface), byteCount(surface),
                                    releaseSurface, cairo_surface_reference(surface));
-    return textureOver(surface, bytes);
+    Glib::RefPtr<Gdk::Texture> texture = textureOver(surface, bytes);
+    ui::keepImage(texture->gobj(), surface);
+    return texture;
 }
 
 Glib::RefPtr<Gdk::Texture> copiedTexture(cairo_surface_t* surface) {
