@@ -1,9 +1,10 @@
-// The falling effects' own work per display frame at 1100 x 800: the particle step and its draw
-// list, then the render nodes the overlay appends for them; the cost of choosing an effect (its
-// sprites and particles); and, in a real window, the whole process's CPU share while the
-// overlay animates. At the end it prints the share of one core that 60 of each measured frame a
-// second take. The node and window benchmarks need a display (run under xvfb-run, as `make bench`
-// does); without one only the model's are run.
+// The falling effects' own work per step at 1100 x 800: the particle step and its draw list,
+// then the choice of particles painted anew and their render nodes; the cost of choosing an
+// effect (its sprites and particles); and, in a real window, the whole process's CPU share while
+// the overlay animates each kind, with how often each particle is painted anew. At the end it
+// prints the share of one core the measured steps take at the overlay's rate. The node and window
+// benchmarks need a display (run under xvfb-run, as `make bench` does); without one only the
+// model's are run.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <sys/resource.h>
@@ -21,10 +22,11 @@
 #include <vector>
 
 #include "hub/art/effects.hpp"
+#include "hub/art/repaint_plan.hpp"
 #include "hub/view/effects_overlay.hpp"
 #include "hub/view/particle_nodes.hpp"
-#include "table/widget/texture.hpp"
 #include "tests/support/planned_random.hpp"
+#include "ui/render_node.hpp"
 
 namespace {
 
@@ -85,20 +87,25 @@ void EffectsFrame(benchmark::State& state, const std::string& kind) {
     state.counters["particles"] = static_cast<double>(m.effects.particles().size());
 }
 
-// The step, the draw list and the overlay's render nodes, as its snapshot builds them.
-void EffectsFrameAndNodes(benchmark::State& state, const std::string& kind) {
+// The overlay's own work in one of its steps: the particles' step and draw list, the choice of
+// the particles painted anew, and their render nodes.
+void EffectsStepAndNodes(benchmark::State& state, const std::string& kind) {
     Model m(kind);
-    std::vector<Glib::RefPtr<Gdk::Texture>> textures;
-    for (const table::Surface& sprite : m.effects.sprites()) {
-        textures.push_back(table::sharedTexture(sprite.get()));
-    }
-    timeFrames(state, "EffectsFrameAndNodes/" + kind, [&] {
+    std::vector<hub::ShownParticle> shown(m.effects.particles().size());
+    std::vector<ui::RenderNode> nodes(shown.size());
+    std::size_t repaints = 0;
+    timeFrames(state, "EffectsStepAndNodes/" + kind, [&] {
         m.frame();
-        GtkSnapshot* snapshot = gtk_snapshot_new();
-        hub::view::appendParticles(snapshot, m.effects.draws(), textures);
-        GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-        if (node != nullptr) gsk_render_node_unref(node);
+        for (const hub::Repaint& r : hub::planRepaint(shown, m.effects.draws(), {})) {
+            nodes[r.draw.particle] = hub::view::particleNode(
+                r.draw, r.box, m.effects.sprites()[static_cast<std::size_t>(r.draw.sprite)].get());
+            shown[r.draw.particle] = {true, r.draw, r.box};
+            ++repaints;
+        }
     });
+    state.counters["repaints_per_step"] =
+        static_cast<double>(repaints) /
+        static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
 // Choosing an effect: its sprites painted and its particles spawned.
@@ -156,17 +163,23 @@ void EffectsWindow(benchmark::State& state, const std::string& kind) {
     double cpu = 0;
     double wall = 0;
     std::uint64_t frames = 0;
+    std::uint64_t repaints = 0;
     for (auto _ : state) {
         const double cpuFrom = processCpuSeconds();
         const std::uint64_t framesFrom = overlay.framesStepped();
+        const std::uint64_t repaintsFrom = overlay.repaints();
         const auto from = std::chrono::steady_clock::now();
         runMainLoopFor(1000);
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
         cpu += processCpuSeconds() - cpuFrom;
         frames += overlay.framesStepped() - framesFrom;
+        repaints += overlay.repaints() - repaintsFrom;
     }
     state.counters["cpu_pct"] = 100 * cpu / wall;
-    state.counters["fps"] = static_cast<double>(frames) / wall;
+    state.counters["steps_per_s"] = static_cast<double>(frames) / wall;
+    // How often each particle is painted anew, on average.
+    const double particles = static_cast<double>(std::max<std::size_t>(1, overlay.particleCount()));
+    state.counters["particle_hz"] = static_cast<double>(repaints) / wall / particles;
     window.destroy();
     runMainLoopFor(100);
 }
@@ -185,12 +198,13 @@ int main(int argc, char** argv) {
     if (gtk_init_check()) {
         Gtk::init_gtkmm_internals();
         for (const std::string& kind : kKinds) {
-            benchmark::RegisterBenchmark(("EffectsFrameAndNodes/" + kind).c_str(),
-                                         EffectsFrameAndNodes, kind)
+            benchmark::RegisterBenchmark(("EffectsStepAndNodes/" + kind).c_str(),
+                                         EffectsStepAndNodes, kind)
                 ->Unit(benchmark::kMicrosecond);
         }
-        for (const std::string& kind :
-             {std::string("none"), std::string("snow"), std::string("sunbeams")}) {
+        for (const char* name : {"none", "snow", "petals", "leaves", "bats", "lanterns", "stars",
+                                 "confetti", "sunbeams"}) {
+            const std::string kind = name;
             benchmark::RegisterBenchmark(("EffectsWindow/" + kind).c_str(), EffectsWindow, kind)
                 ->Iterations(3)
                 ->UseRealTime()
@@ -203,10 +217,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!perFrame().empty()) {
-        std::puts("\nShare of one core at 60 frames a second (target <= 3 %):");
+        constexpr double kStepsPerSecond = 1000.0 / hub::view::EffectsOverlay::kStepMs;
+        std::printf("\nShare of one core at %.0f steps a second (the overlay's own part):\n",
+                    kStepsPerSecond);
         for (const auto& [name, seconds] : perFrame()) {
-            std::printf("  %-32s %8.2f us per frame  %7.4f %%\n", name.c_str(), seconds * 1e6,
-                        seconds * 60 * 100);
+            std::printf("  %-32s %8.2f us per step  %7.4f %%\n", name.c_str(), seconds * 1e6,
+                        seconds * kStepsPerSecond * 100);
         }
     }
     return 0;

@@ -184,7 +184,8 @@ void Effects::step(double dt) {
     dt = std::clamp(dt, 0.0, kMaxDt);
     const EffectKind& row = *row_;
     draws_.clear();
-    for (Particle& p : ps_) {
+    for (std::size_t i = 0; i < ps_.size(); ++i) {
+        Particle& p = ps_[i];
         p.ph += dt;
         p.x += (p.vx + 12 * std::sin(1.3 * p.ph)) * dt;
         p.y += p.vy * dt;
@@ -194,7 +195,7 @@ void Effects::step(double dt) {
             continue;
         }
         const double angle = row.sways ? 0.2 * std::sin(p.ph) : p.rot;
-        draws_.push_back({p.k, p.x, p.y, p.r, angle, row.opacity});
+        draws_.push_back({i, p.k, p.x, p.y, p.r, angle, row.opacity});
     }
 }
 

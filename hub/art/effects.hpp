@@ -65,9 +65,10 @@ struct Particle {
     double ph = 0;
 };
 
-// What to draw for one particle: sprite `sprite` centred on (x, y), turned clockwise by `angle`
-// radians, drawn over a 2r x 2r square at `opacity`.
+// What to draw for particle `particle`: sprite `sprite` centred on (x, y), turned clockwise by
+// `angle` radians, drawn over a 2r x 2r square at `opacity`.
 struct ParticleDraw {
+    std::size_t particle = 0;  // its place in the particle list
     int sprite = 0;
     double x = 0;
     double y = 0;

@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 
 #include "hub/view/particle_nodes.hpp"
-#include "table/widget/texture.hpp"
 
 namespace drelko::hub::view {
 
@@ -45,8 +44,7 @@ EffectsOverlay::EffectsOverlay(platform::Random& random)
 }
 
 EffectsOverlay::~EffectsOverlay() {
-    if (tick_ != 0 && gobj() != nullptr) remove_tick_callback(tick_);
-    tick_ = 0;
+    step_.disconnect();
     unwatchWindow();
 }
 
@@ -56,15 +54,11 @@ void EffectsOverlay::set(std::string_view kind, const Palette& palette, bool gol
 
 void EffectsOverlay::apply(const Choice& choice) {
     // Any running loop stops here; the new one starts below with a fresh time stamp.
-    if (tick_ != 0) remove_tick_callback(tick_);
-    tick_ = 0;
+    step_.disconnect();
     waiting_.reset();
     if (!get_visible()) adoptWindowSize();  // a hidden layer's last allocation may be stale
     effects_.set(choice.kind, choice.palette, choice.golden);
-    textures_.clear();
-    for (const table::Surface& sprite : effects_.sprites()) {
-        textures_.push_back(table::sharedTexture(sprite.get()));
-    }
+    forgetShown();
     if (effects_.showing() && (effects_.width() <= 0 || effects_.height() <= 0)) {
         waiting_ = choice;
     }
@@ -96,7 +90,15 @@ void EffectsOverlay::size_allocate_vfunc(int width, int height, int) {
 }
 
 void EffectsOverlay::snapshot_vfunc(const Glib::RefPtr<Gtk::Snapshot>& snapshot) {
-    appendParticles(snapshot->gobj(), effects_.draws(), textures_);
+    for (const ui::RenderNode& node : nodes_) {
+        if (node) gtk_snapshot_append_node(snapshot->gobj(), node.get());
+    }
+}
+
+void EffectsOverlay::forgetShown() {
+    shown_.assign(effects_.particles().size(), ShownParticle{});
+    nodes_.clear();
+    nodes_.resize(effects_.particles().size());
 }
 
 void EffectsOverlay::on_map() {
@@ -118,8 +120,24 @@ void EffectsOverlay::watchWindow() {
     toplevel_ = std::dynamic_pointer_cast<Gdk::Toplevel>(native->get_surface());
     if (!toplevel_) return;
     const auto readState = [this] {
-        minimised_ =
-            (toplevel_->get_state() & Gdk::Toplevel::State::MINIMIZED) != Gdk::Toplevel::State{};
+        const Gdk::Toplevel::State state = toplevel_->get_state();
+        minimised_ = (state & Gdk::Toplevel::State::MINIMIZED) != Gdk::Toplevel::State{};
+        const bool focused = (state & Gdk::Toplevel::State::FOCUSED) != Gdk::Toplevel::State{};
+        if (focused) {
+            focusLost_.disconnect();
+            dozing_ = false;
+        } else if (focused_ && !focusLost_.connected()) {
+            // Only a window that had the focus and lost it dozes off: one that never had it
+            // (no window manager to give it) keeps its effects.
+            focusLost_ = Glib::signal_timeout().connect(
+                [this] {
+                    dozing_ = true;
+                    updateLoop();
+                    return false;
+                },
+                kDozeAfterMs);
+        }
+        focused_ = focused;
     };
     readState();
     stateChanged_ = toplevel_->property_state().signal_changed().connect([this, readState] {
@@ -130,26 +148,43 @@ void EffectsOverlay::watchWindow() {
 
 void EffectsOverlay::unwatchWindow() {
     stateChanged_.disconnect();
+    focusLost_.disconnect();
     toplevel_.reset();
     minimised_ = false;
+    focused_ = false;
+    dozing_ = false;
 }
 
 void EffectsOverlay::updateLoop() {
-    const bool run = effects_.showing() && get_mapped() && !minimised_;
-    if (run && tick_ == 0) {
+    const bool run = effects_.showing() && get_mapped() && !minimised_ && !dozing_;
+    if (run && !step_.connected()) {
         // Time spent hidden, minimised or between effects is not counted.
         effects_.resume(nowMs());
-        tick_ = add_tick_callback(sigc::mem_fun(*this, &EffectsOverlay::tick));
-    } else if (!run && tick_ != 0) {
-        remove_tick_callback(tick_);
-        tick_ = 0;
+        step_ =
+            Glib::signal_timeout().connect(sigc::mem_fun(*this, &EffectsOverlay::step), kStepMs);
+    } else if (!run && step_.connected()) {
+        step_.disconnect();
     }
 }
 
-bool EffectsOverlay::tick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
-    effects_.frame(static_cast<double>(clock->get_frame_time()) / 1000.0);
+bool EffectsOverlay::step() {
+    effects_.frame(nowMs());
     ++frames_;
-    queue_draw();
+    RepaintLimits limits;
+    if (othersMoving_) limits.rectangles = kCrowdedRectangles;
+    const std::vector<Repaint> plan = planRepaint(shown_, effects_.draws(), limits);
+    const auto& sprites = effects_.sprites();
+    for (const Repaint& repaint : plan) {
+        const std::size_t i = repaint.draw.particle;
+        if (i >= shown_.size()) continue;
+        const auto k = static_cast<std::size_t>(repaint.draw.sprite);
+        nodes_[i] = particleNode(repaint.draw, repaint.box,
+                                 k < sprites.size() ? sprites[k].get() : nullptr);
+        shown_[i] = {true, repaint.draw, repaint.box};
+    }
+    repaints_ += plan.size();
+    if (!plan.empty()) queue_draw();
+
     return true;
 }
 

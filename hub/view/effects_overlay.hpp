@@ -10,16 +10,21 @@
 #include <gtkmm.h>
 
 #include "hub/art/effects.hpp"
+#include "hub/art/repaint_plan.hpp"
 #include "hub/palette.hpp"
 #include "platform/random.hpp"
+#include "ui/render_node.hpp"
 
 namespace drelko::hub::view {
 
-// The falling-effects layer: a transparent widget meant to fill
-// the window as an overlay child above the game's screens and below the hub's panels. It never
-// takes pointer input and is hidden from assistive technology. It runs its own frame callback
-// only while a visible kind is set and the window is shown and not minimised; each frame steps
-// the particles of its Effects model and draws each as a texture node of its sprite.
+// The falling-effects layer: a transparent widget meant to fill the window as an overlay child
+// above the game's screens and below the hub's panels. It never takes pointer input and is hidden
+// from assistive technology. Its own timer steps the particles of its Effects model, kStepMs
+// apart, only while a visible kind is set and the window is shown, not minimised and not left
+// without the focus for long. Each
+// particle is drawn by a render node of its own, kept until the particle has drifted a pixel
+// from it; a frame paints anew only a few particles whose boxes share no row of pixels, so that
+// the window repaints those boxes alone and not everything beneath the layer.
 class EffectsOverlay : public Glib::ExtraClassInit, public Gtk::Widget {
   public:
     // Reads the system's reduced-motion preference once (GTK's enable-animations setting): with
@@ -39,9 +44,28 @@ class EffectsOverlay : public Glib::ExtraClassInit, public Gtk::Widget {
     bool reduce() const { return effects_.reduce(); }
     const std::string& kind() const { return effects_.kind(); }
     std::size_t particleCount() const { return effects_.particles().size(); }
-    bool ticking() const { return tick_ != 0; }
+    bool ticking() const { return step_.connected(); }
     std::uint64_t framesStepped() const { return frames_; }
     const Effects& effects() const { return effects_; }
+    // The particles painted anew in all frames so far.
+    std::uint64_t repaints() const { return repaints_; }
+    const std::vector<ShownParticle>& shown() const { return shown_; }
+
+    // Time between two steps of the particles, milliseconds: 25 a second. A frame repaints only
+    // the particles lagging furthest, so each one moves about ten times a second, a pixel or a
+    // few at a time; the window's frames, each of which draws the whole tree of the window
+    // within its damage, stay few.
+    static constexpr unsigned kStepMs = 40;
+    // Damage rectangles a step may make while other parts of the window move too, so that
+    // theirs and the particles' together stay within what the toolkit tracks one by one.
+    static constexpr int kCrowdedRectangles = 8;
+
+    // A window that lost the focus this long ago and has not had it back shows its particles
+    // standing still: nobody is watching them fall, and the laptop's battery is spared.
+    static constexpr unsigned kDozeAfterMs = 30000;
+
+    // Whether other parts of the window (the table's cards) are moving now.
+    void setOthersMoving(bool moving) { othersMoving_ = moving; }
 
   protected:
     void measure_vfunc(Gtk::Orientation orientation, int forSize, int& minimum, int& natural,
@@ -63,14 +87,21 @@ class EffectsOverlay : public Glib::ExtraClassInit, public Gtk::Widget {
     void watchWindow();
     void unwatchWindow();
     void updateLoop();
-    bool tick(const Glib::RefPtr<Gdk::FrameClock>& clock);
+    bool step();
+    void forgetShown();
 
     Effects effects_;
-    std::vector<Glib::RefPtr<Gdk::Texture>> textures_;
-    std::optional<Choice> waiting_;  // a visible kind set before the layer had a size
-    guint tick_ = 0;
+    std::vector<ShownParticle> shown_;   // by particle
+    std::vector<ui::RenderNode> nodes_;  // by particle; none until first painted
+    std::optional<Choice> waiting_;      // a visible kind set before the layer had a size
+    sigc::connection step_;
     std::uint64_t frames_ = 0;
+    std::uint64_t repaints_ = 0;
+    bool othersMoving_ = false;
     bool minimised_ = false;
+    bool focused_ = false;
+    bool dozing_ = false;  // the window lost the focus kDozeAfterMs ago and has not had it back
+    sigc::connection focusLost_;
     Glib::RefPtr<Gdk::Toplevel> toplevel_;
     sigc::connection stateChanged_;
 };

@@ -2,29 +2,25 @@
 
 #include <graphene.h>
 
-#include <numbers>
+#include <memory>
 
 namespace drelko::hub::view {
 
-void appendParticles(GtkSnapshot* snapshot, const std::vector<ParticleDraw>& draws,
-                     const std::vector<Glib::RefPtr<Gdk::Texture>>& textures) {
-    constexpr double kDegrees = 180 / std::numbers::pi;
-    for (const ParticleDraw& d : draws) {
-        if (d.sprite < 0 || static_cast<std::size_t>(d.sprite) >= textures.size()) continue;
-        const Glib::RefPtr<Gdk::Texture>& texture = textures[static_cast<std::size_t>(d.sprite)];
-        if (!texture) continue;
-        const auto r = static_cast<float>(d.r);
-        const graphene_point_t centre{static_cast<float>(d.x), static_cast<float>(d.y)};
-        const graphene_rect_t bounds{{-r, -r}, {2 * r, 2 * r}};
-        gtk_snapshot_save(snapshot);
-        gtk_snapshot_translate(snapshot, &centre);
-        if (d.angle != 0) gtk_snapshot_rotate(snapshot, static_cast<float>(d.angle * kDegrees));
-        const bool faded = d.opacity < 1;
-        if (faded) gtk_snapshot_push_opacity(snapshot, d.opacity);
-        gtk_snapshot_append_texture(snapshot, texture->gobj(), &bounds);
-        if (faded) gtk_snapshot_pop(snapshot);
-        gtk_snapshot_restore(snapshot);
-    }
+ui::RenderNode particleNode(const ParticleDraw& draw, const SpriteBox& box,
+                            cairo_surface_t* sprite) {
+    const graphene_rect_t bounds{{static_cast<float>(box.x), static_cast<float>(box.y)},
+                                 {static_cast<float>(box.side), static_cast<float>(box.side)}};
+    ui::RenderNode node(gsk_cairo_node_new(&bounds));
+    if (sprite == nullptr) return node;
+    const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(
+        gsk_cairo_node_get_draw_context(node.get()), &cairo_destroy);
+    cairo_translate(cr.get(), draw.x, draw.y);
+    if (draw.angle != 0) cairo_rotate(cr.get(), draw.angle);
+    const double scale = 2 * draw.r / kSpriteSide;
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), sprite, -kSpriteSide / 2.0, -kSpriteSide / 2.0);
+    cairo_paint_with_alpha(cr.get(), draw.opacity);
+    return node;
 }
 
 }  // namespace drelko::hub::view

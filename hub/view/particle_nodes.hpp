@@ -2,18 +2,18 @@
 
 #include <gtk/gtk.h>
 
-#include <vector>
-
-#include <gdkmm/texture.h>
-
 #include "hub/art/effects.hpp"
+#include "hub/art/repaint_plan.hpp"
+#include "table/art/paint_handles.hpp"
+#include "ui/render_node.hpp"
 
 namespace drelko::hub::view {
 
-// Appends one texture node per particle draw: its sprite's texture over (-r, -r, 2r, 2r),
-// translated to the particle's centre, turned by its angle and at its opacity. Draws whose
-// sprite has no texture are left out.
-void appendParticles(GtkSnapshot* snapshot, const std::vector<ParticleDraw>& draws,
-                     const std::vector<Glib::RefPtr<Gdk::Texture>>& textures);
+// A particle's own render node: `sprite` (a kSpriteSide square image) painted over the draw's
+// 2r x 2r square, centred on it, turned by its angle and at its opacity, inside a node whose
+// bounds are `box`. Kept from frame to frame until the particle is painted anew, the node tells
+// the toolkit nothing changed there; a new one damages its box alone.
+ui::RenderNode particleNode(const ParticleDraw& draw, const SpriteBox& box,
+                            cairo_surface_t* sprite);
 
 }  // namespace drelko::hub::view

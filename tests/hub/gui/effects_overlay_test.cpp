@@ -1,6 +1,7 @@
-// The falling-effects overlay in a real window on a virtual display: its own frame callback runs
-// only while a visible kind is set and the window can be seen, it draws one texture per
-// particle, and presses go through it to what lies beneath.
+// The falling-effects overlay in a real window on a virtual display: its own steps run only
+// while a visible kind is set and the window can be seen, it draws one node of its own per
+// particle and keeps the nodes of particles it did not paint anew, and presses go through it to
+// what lies beneath.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -12,11 +13,16 @@
 #include <memory>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "hub/art/effects.hpp"
+#include "hub/art/repaint_plan.hpp"
 #include "hub/view/effects_overlay.hpp"
 #include "tests/host/main_loop.hpp"
 #include "tests/hub/gui/x_window.hpp"
 #include "tests/support/planned_random.hpp"
+#include "ui/render_node.hpp"
 
 namespace drelko::hub::view {
 namespace {
@@ -62,31 +68,41 @@ struct OverlayWindow {
     std::string xid() { return drelko::testing::xWindowId(window.get_surface()->gobj()); }
 };
 
-// The number of texture nodes in a tree of render nodes.
-int textureNodes(GskRenderNode* node) {
-    if (node == nullptr) return 0;
+// The Cairo nodes in a tree of render nodes, in drawing order.
+void cairoNodes(GskRenderNode* node, std::vector<GskRenderNode*>& out) {
+    if (node == nullptr) return;
     switch (gsk_render_node_get_node_type(node)) {
-        case GSK_TEXTURE_NODE:
-            return 1;
-        case GSK_CONTAINER_NODE: {
-            int n = 0;
+        case GSK_CAIRO_NODE:
+            out.push_back(node);
+            return;
+        case GSK_CONTAINER_NODE:
             for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i) {
-                n += textureNodes(gsk_container_node_get_child(node, i));
+                cairoNodes(gsk_container_node_get_child(node, i), out);
             }
-            return n;
-        }
-        case GSK_TRANSFORM_NODE:
-            return textureNodes(gsk_transform_node_get_child(node));
-        case GSK_OPACITY_NODE:
-            return textureNodes(gsk_opacity_node_get_child(node));
-        case GSK_CLIP_NODE:
-            return textureNodes(gsk_clip_node_get_child(node));
+            return;
         case GSK_DEBUG_NODE:
-            return textureNodes(gsk_debug_node_get_child(node));
+            cairoNodes(gsk_debug_node_get_child(node), out);
+            return;
         default:
             ADD_FAILURE() << "unexpected node type " << gsk_render_node_get_node_type(node);
-            return 0;
     }
+}
+
+// The layer's picture as it is now: its render node (a new reference) and its Cairo nodes.
+struct Picture {
+    ui::RenderNode root;
+    std::vector<GskRenderNode*> particles;
+};
+
+// What the layer draws now, asked of it directly (the toolkit's copy of its last drawing is
+// dropped each time a step asks for a new one).
+Picture pictureOf(EffectsOverlay& overlay) {
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    GtkWidget* widget = GTK_WIDGET(overlay.gobj());
+    GTK_WIDGET_GET_CLASS(widget)->snapshot(widget, snapshot);
+    Picture picture{ui::RenderNode(gtk_snapshot_free_to_node(snapshot)), {}};
+    cairoNodes(picture.root.get(), picture.particles);
+    return picture;
 }
 
 class EffectsOverlayTest : public ::testing::Test {
@@ -118,7 +134,7 @@ TEST_F(EffectsOverlayTest, IsAnInertLayerOverTheWholeWindow) {
     EXPECT_EQ(w.overlay.get_height(), w.window.get_height());
 }
 
-TEST_F(EffectsOverlayTest, AVisibleKindStepsFramesAndDrawsOneTexturePerParticle) {
+TEST_F(EffectsOverlayTest, AVisibleKindStepsAndDrawsOneNodeInItsBoxPerParticleShown) {
     OverlayWindow w;
     w.overlay.set("snow", kPalette);
     EXPECT_TRUE(w.overlay.get_visible());
@@ -126,19 +142,46 @@ TEST_F(EffectsOverlayTest, AVisibleKindStepsFramesAndDrawsOneTexturePerParticle)
     // Counted for the window's size, before the layer's own first allocation.
     EXPECT_EQ(w.overlay.particleCount(), static_cast<std::size_t>(particleCount(
                                              "snow", w.layers.get_width(), w.layers.get_height())));
-    ASSERT_TRUE(w.framesRise(5));
-    EXPECT_FALSE(w.overlay.effects().draws().empty());
+    // Within a second every particle has been painted at least once.
+    ASSERT_TRUE(runMainLoopUntil(
+        [&] {
+            return std::ranges::all_of(w.overlay.shown(),
+                                       [](const ShownParticle& p) { return p.shown; });
+        },
+        5000));
 
-    // The layer's picture: one texture node per particle drawn.
-    GdkPaintable* live = gtk_widget_paintable_new(GTK_WIDGET(w.overlay.gobj()));
-    GdkPaintable* still = gdk_paintable_get_current_image(live);
-    g_object_unref(live);
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(still, snapshot, w.overlay.get_width(), w.overlay.get_height());
-    g_object_unref(still);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    EXPECT_EQ(textureNodes(node), static_cast<int>(w.overlay.effects().draws().size()));
-    if (node != nullptr) gsk_render_node_unref(node);
+    const Picture picture = pictureOf(w.overlay);
+    ASSERT_EQ(picture.particles.size(), w.overlay.particleCount());
+    for (std::size_t i = 0; i < picture.particles.size(); ++i) {
+        graphene_rect_t bounds;
+        gsk_render_node_get_bounds(picture.particles[i], &bounds);
+        const SpriteBox& box = w.overlay.shown()[i].box;
+        EXPECT_EQ(bounds.origin.x, static_cast<float>(box.x));
+        EXPECT_EQ(bounds.origin.y, static_cast<float>(box.y));
+        EXPECT_EQ(bounds.size.width, static_cast<float>(box.side));
+    }
+}
+
+TEST_F(EffectsOverlayTest, AStepKeepsTheNodesOfTheParticlesItDoesNotPaintAnew) {
+    OverlayWindow w;
+    w.overlay.set("petals", kPalette);
+    ASSERT_TRUE(w.framesRise(30));
+    const Picture before = pictureOf(w.overlay);
+    const std::uint64_t repaintsBefore = w.overlay.repaints();
+    const std::uint64_t stepsBefore = w.overlay.framesStepped();
+    ASSERT_TRUE(w.framesRise(1));
+    const Picture after = pictureOf(w.overlay);
+    const std::uint64_t repainted = w.overlay.repaints() - repaintsBefore;
+    const std::uint64_t steps = w.overlay.framesStepped() - stepsBefore;
+    ASSERT_EQ(before.particles.size(), after.particles.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < before.particles.size(); ++i) {
+        if (before.particles[i] == after.particles[i]) ++kept;
+    }
+    // The toolkit sees an unchanged node as no change at all; only the new ones are repainted.
+    EXPECT_LE(before.particles.size() - kept, repainted);
+    EXPECT_GT(kept, 0U);
+    EXPECT_LE(repainted, steps * static_cast<std::uint64_t>(RepaintLimits{}.rectangles));
 }
 
 TEST_F(EffectsOverlayTest, AHiddenWindowHasNoFrameCallbackUntilShownAgain) {
