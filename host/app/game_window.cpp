@@ -73,7 +73,11 @@ GameWindow::GameWindow(const Options& options, std::int64_t processStartUs)
       screensView_(hud_),
       effects_(random_),
       hubLayers_(paintTile),
-      tableSurface_(table_, [this](bool moving) { tableMoving_ = moving; }),
+      tableSurface_(table_,
+                    [this](bool moving) {
+                        tableMoving_ = moving;
+                        effects_.setOthersMoving(moving);
+                    }),
       screens_(screensView_, sound_, clock_) {
     set_title("drelko");
     set_default_size(kStartWidth, kStartHeight);
@@ -205,6 +209,7 @@ void GameWindow::startHub() {
     hubLayers_.onEffect = [this, quiet](std::string_view kind, const hub::Palette& palette,
                                         bool golden) {
         effects_.set(quiet ? "none" : kind, palette, golden);
+        keepFrameBuffers(effects_.kind() != "none");
     };
     screensView_.onHubBar = [this](Gtk::Box& slot) {
         if (const auto bar = hub_->menuBar()) slot.append(hubLayers_.menuBar(*bar));
@@ -525,6 +530,12 @@ bool GameWindow::onKey(guint keyval, Gdk::ModifierType state) {
 }
 
 void GameWindow::startSplash() {
+    // A game asked for on the command line is what the player wants to see: the table shows at
+    // once, with no brand moment in front of it.
+    if (options_.mode) {
+        splash_.remove();
+        return;
+    }
     const unsigned fadeMs = developer_ ? 0 : kSplashFadeMs;
     const unsigned goneMs = developer_ ? kQuickSplashMs : kSplashGoneMs;
     splashFade_ = Glib::signal_timeout().connect(

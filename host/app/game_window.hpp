@@ -56,7 +56,8 @@ class GameWindow : public Gtk::ApplicationWindow {
     // quick trip to another window keeps the music going.
     static constexpr unsigned kSuspendSoundDelayMs = 5000;
     // The splash starts fading this long after start-up and is gone at kSplashGoneMs; under the
-    // developer switch it fades at once and is gone after kQuickSplashMs.
+    // developer switch it fades at once and is gone after kQuickSplashMs. A start with a game
+    // asked for (--mode) shows no splash.
     static constexpr unsigned kSplashFadeMs = 1300;
     static constexpr unsigned kSplashGoneMs = 1800;
     static constexpr unsigned kQuickSplashMs = 50;

@@ -21,6 +21,21 @@ void returnLargeBlocksToSystem() {
 #endif
 }
 
+void keepFrameBuffers(bool keep) {
+#ifdef __GLIBC__
+    if (keep) {
+        // glibc's largest threshold; a frame of a 1920 x 1080 window at scale 2 still fits.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return;
+    }
+    returnLargeBlocksToSystem();
+    malloc_trim(0);
+#else
+    (void)keep;
+#endif
+}
+
 void releaseFreedMemory() {
 #ifdef __GLIBC__
     malloc_trim(0);
