@@ -2,14 +2,13 @@
 // a screen reader reads it) while real keys move the keyboard cursor.
 #include <gtest/gtest.h>
 
-#include <atspi/atspi.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/atspi_reader.hpp"
 #include "tests/e2e/window_driver.hpp"
 
 namespace {
@@ -17,56 +16,12 @@ namespace {
 using namespace drelko::e2e;
 using namespace std::chrono_literals;
 
-struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using Accessible = std::unique_ptr<AtspiAccessible, Unref>;
-
-std::string taken(gchar* text) {
-    std::string out = text != nullptr ? text : "";
-    g_free(text);
-    return out;
-}
-
-// One object's name and description, as a screen reader would speak them.
-struct Heard {
-    std::string name;
-    std::string description;
-};
-
-void collect(AtspiAccessible* node, int depth, std::vector<Heard>& out) {
-    if (depth > 40) return;
-    out.push_back({taken(atspi_accessible_get_name(node, nullptr)),
-                   taken(atspi_accessible_get_description(node, nullptr))});
-    const gint children = atspi_accessible_get_child_count(node, nullptr);
-    for (gint i = 0; i < children; ++i) {
-        Accessible child(atspi_accessible_get_child_at_index(node, i, nullptr));
-        if (child) collect(child.get(), depth + 1, out);
-    }
-}
-
-// Everything the program named "drelko" says on the accessibility bus now, read afresh.
-std::vector<Heard> hearDrelko() {
-    std::vector<Heard> out;
-    Accessible desktop(atspi_get_desktop(0));
-    const gint apps = atspi_accessible_get_child_count(desktop.get(), nullptr);
-    for (gint i = 0; i < apps; ++i) {
-        Accessible app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr));
-        if (!app || taken(atspi_accessible_get_name(app.get(), nullptr)) != "drelko") continue;
-        // The bus's cached answers could be stale: every read goes to the program.
-        atspi_accessible_set_cache_mask(app.get(), ATSPI_CACHE_NONE);
-        atspi_accessible_clear_cache(app.get());
-        collect(app.get(), 0, out);
-    }
-    return out;
-}
-
 class ScreenReaderE2E : public WindowE2E {
   protected:
     void SetUp() override {
         WindowE2E::SetUp();
         if (IsSkipped()) return;
-        ASSERT_EQ(atspi_init(), 0) << "no accessibility bus";
+        ASSERT_LE(atspi_init(), 1) << "no accessibility bus";  // 1: already set up
     }
 
     // Waits up to ten seconds until some object is named `name`; gives its description.

@@ -57,8 +57,17 @@ TEST_P(WindowRenderers, DrawAndDragAreStoredAndDrawn) {
     ASSERT_TRUE(window) << "no window titled drelko appeared";
 
     {
-        // Without the developer switch the splash covers the table for its first 1.8 s.
-        std::this_thread::sleep_for(2s);
+        // A game asked for on the command line shows its table at once, with no splash in front
+        // (a plain start shows the splash for 1.8 s).
+        std::string earlyPng = capture(*window, "early");
+        for (int i = 0; i < 50 && !Capture(earlyPng).painted(0, 800); ++i) {
+            std::this_thread::sleep_for(100ms);
+            earlyPng = capture(*window, "early");
+        }
+        const Capture early(earlyPng);
+        ASSERT_TRUE(early.ok());
+        EXPECT_TRUE(isFelt(early.at(1060, 400)))
+            << "felt in the first frame drawn: " << early.at(1060, 400);
         const Capture dealt(waitForStill(*window, "dealt"));
         ASSERT_TRUE(dealt.ok());
         ASSERT_EQ(dealt.width(), 1100);
