@@ -48,6 +48,8 @@ bench: build-release
 	    if [ -n "$$needs" ] && [ -z "$$DISPLAY" ]; then xvfb-run -a $$b; else $$b; fi; done
 	./scripts/measure-window build/release/host/app/drelko
 	./scripts/measure-animation build/release/host/app/drelko
+	EFFECT=snow ./scripts/measure-animation build/release/host/app/drelko
+	./scripts/measure-effects build/release/host/app/drelko
 	./scripts/bench-startup build/release/host/app/drelko
 
 # Packages (README "Packages"). `make install` puts the release build into PREFIX in the versioned
