@@ -97,8 +97,9 @@ void EffectsStepAndNodes(benchmark::State& state, const std::string& kind) {
     timeFrames(state, "EffectsStepAndNodes/" + kind, [&] {
         m.frame();
         for (const hub::Repaint& r : hub::planRepaint(shown, m.effects.draws(), {})) {
-            nodes[r.draw.particle] = hub::view::particleNode(
-                r.draw, r.box, m.effects.sprites()[static_cast<std::size_t>(r.draw.sprite)].get());
+            const table::Surface sized = hub::view::sizedSprite(
+                m.effects.sprites()[static_cast<std::size_t>(r.draw.sprite)].get(), r.draw.r, 1);
+            nodes[r.draw.particle] = hub::view::particleNode(r.draw, r.box, sized.get());
             shown[r.draw.particle] = {true, r.draw, r.box};
             ++repaints;
         }

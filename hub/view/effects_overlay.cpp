@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "hub/view/particle_nodes.hpp"
 
 namespace drelko::hub::view {
@@ -99,6 +101,8 @@ void EffectsOverlay::forgetShown() {
     shown_.assign(effects_.particles().size(), ShownParticle{});
     nodes_.clear();
     nodes_.resize(effects_.particles().size());
+    sized_.clear();
+    sized_.resize(effects_.particles().size());
 }
 
 void EffectsOverlay::on_map() {
@@ -174,12 +178,19 @@ bool EffectsOverlay::step() {
     if (othersMoving_) limits.rectangles = kCrowdedRectangles;
     const std::vector<Repaint> plan = planRepaint(shown_, effects_.draws(), limits);
     const auto& sprites = effects_.sprites();
+    const int scale = std::clamp(get_scale_factor(), 1, 2);
     for (const Repaint& repaint : plan) {
         const std::size_t i = repaint.draw.particle;
         if (i >= shown_.size()) continue;
-        const auto k = static_cast<std::size_t>(repaint.draw.sprite);
-        nodes_[i] = particleNode(repaint.draw, repaint.box,
-                                 k < sprites.size() ? sprites[k].get() : nullptr);
+        Sized& sized = sized_[i];
+        if (sized.sprite != repaint.draw.sprite || sized.r != repaint.draw.r ||
+            sized.scale != scale) {
+            const auto k = static_cast<std::size_t>(repaint.draw.sprite);
+            sized = {repaint.draw.sprite, repaint.draw.r, scale,
+                     sizedSprite(k < sprites.size() ? sprites[k].get() : nullptr, repaint.draw.r,
+                                 scale)};
+        }
+        nodes_[i] = particleNode(repaint.draw, repaint.box, sized.image.get());
         shown_[i] = {true, repaint.draw, repaint.box};
     }
     repaints_ += plan.size();

@@ -13,6 +13,7 @@
 #include "hub/art/repaint_plan.hpp"
 #include "hub/palette.hpp"
 #include "platform/random.hpp"
+#include "table/art/paint_handles.hpp"
 #include "ui/render_node.hpp"
 
 namespace drelko::hub::view {
@@ -93,7 +94,15 @@ class EffectsOverlay : public Glib::ExtraClassInit, public Gtk::Widget {
     Effects effects_;
     std::vector<ShownParticle> shown_;   // by particle
     std::vector<ui::RenderNode> nodes_;  // by particle; none until first painted
-    std::optional<Choice> waiting_;      // a visible kind set before the layer had a size
+    // By particle: its sprite at its size, made again when a new particle takes its place.
+    struct Sized {
+        int sprite = -1;
+        double r = 0;
+        int scale = 0;
+        table::Surface image;
+    };
+    std::vector<Sized> sized_;
+    std::optional<Choice> waiting_;  // a visible kind set before the layer had a size
     sigc::connection step_;
     std::uint64_t frames_ = 0;
     std::uint64_t repaints_ = 0;
