@@ -49,8 +49,8 @@ struct Repaint {
 };
 
 struct RepaintLimits {
-    // Damage rectangles the repaints of one frame may make: a particle whose box stays makes one;
-    // one whose box moves makes up to three (its old box joined to its new one).
+    // Damage rectangles the repaints of one frame may make, counted as the toolkit's region
+    // counts them: a box that stays is one; a box that moves joins its old one.
     int rectangles = 24;
     // How far a shown sprite may lag behind its particle before it is painted anew, pixels.
     double drift = 1.0;
@@ -58,10 +58,10 @@ struct RepaintLimits {
 
 // The particles to paint anew this frame, out of this frame's `draws` and what `shown` (one entry
 // per particle, by its place in the list) holds on screen: the ones lagging furthest first, new
-// ones before all, none lagging less than `limits.drift`. No two chosen particles' boxes, old or
-// new, share a row of pixels, so that each box stays its own rectangle of damage; the toolkit
-// gives up on a damage region of more than 30 rectangles and repaints the whole layer instead.
-// Those left out wait, lagging further, for a later frame.
+// ones before all, none lagging less than `limits.drift`, as long as the region of their boxes,
+// old and new, keeps to `limits.rectangles`: the toolkit gives up on a damage region of more than
+// 30 rectangles and repaints the whole layer instead. Those left out wait, lagging further, for a
+// later frame.
 std::vector<Repaint> planRepaint(const std::vector<ShownParticle>& shown,
                                  const std::vector<ParticleDraw>& draws,
                                  const RepaintLimits& limits);

@@ -22,10 +22,10 @@ namespace drelko::hub::view {
 // above the game's screens and below the hub's panels. It never takes pointer input and is hidden
 // from assistive technology. Its own timer steps the particles of its Effects model, kStepMs
 // apart, only while a visible kind is set and the window is shown, not minimised and not left
-// without the focus for long. Each
-// particle is drawn by a render node of its own, kept until the particle has drifted a pixel
-// from it; a frame paints anew only a few particles whose boxes share no row of pixels, so that
-// the window repaints those boxes alone and not everything beneath the layer.
+// without the focus for long. Each particle is drawn by a render node of its own, kept until the
+// particle has drifted a pixel from it; a step paints anew only as many particles as the
+// toolkit's damage tracking follows box by box (planRepaint), so that the window repaints those
+// boxes alone and not everything beneath the layer.
 class EffectsOverlay : public Glib::ExtraClassInit, public Gtk::Widget {
   public:
     // Reads the system's reduced-motion preference once (GTK's enable-animations setting): with
