@@ -43,6 +43,21 @@ find_window() {
     echo "$win"
 }
 
+# Starts $drelko on a fresh data folder $data (drelko-cli is $cli) with falling effect $1 ("off":
+# none, as DRELKO_AUTOMATION=1 runs), sizes its window to $2 x $3 at the top left and passes it
+# the arguments after; sets pid and win.
+launch() {
+    local kind=$1 width=$2 height=$3
+    shift 3
+    rm -rf "${data:?}"/*
+    local automation=0
+    if [ "$kind" = off ]; then automation=1; else effect_calendar "$data" "$kind" "$cli"; fi
+    DRELKO_AUTOMATION=$automation "$drelko" --data-dir "$data" "$@" 2>/dev/null &
+    pid=$!
+    win=$(find_window) || exit 1
+    xdotool windowmove "$win" 0 0 windowsize "$win" "$width" "$height"
+}
+
 # Stores into the data folder $1 a season calendar, newer than the built-in one, whose one
 # season spans the whole year and lets particles of kind $2 fall (drelko-cli is $3).
 effect_calendar() {
